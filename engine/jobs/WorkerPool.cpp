@@ -1,0 +1,160 @@
+#include "engine/jobs/WorkerPool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/jobs/JobState.h"
+
+namespace engine {
+
+namespace {
+
+thread_local bool onWorker = false;
+
+}  // namespace
+
+int WorkerPool::DefaultWorkerCount() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+}
+
+WorkerPool::WorkerPool() : workers(DefaultWorkerCount()) {}
+
+WorkerPool::~WorkerPool() { Stop(); }
+
+void WorkerPool::Configure(int workerCount) {
+    if (onWorker) {
+        Log::Error("JobSystem: Configure called from a job; ignored");
+        return;
+    }
+    StopAndResize(std::max(1, workerCount));
+}
+
+int WorkerPool::WorkerCount() const {
+    std::lock_guard lock(mutex);
+    return workers;
+}
+
+void WorkerPool::Stop() {
+    if (onWorker) {
+        Log::Error("JobSystem: Shutdown called from a job; ignored");
+        return;
+    }
+    StopAndResize(0);
+}
+
+void WorkerPool::StopAndResize(int workerCount) {
+    std::lock_guard life(lifeMutex);
+    bool running = false;
+    {
+        std::lock_guard lock(mutex);
+        running = !threads.empty();
+        stopping = running;
+        if (!running && workerCount > 0) workers = workerCount;
+    }
+    if (!running) return;
+    wake.notify_all();
+    for (;;) {
+        std::shared_ptr<JobState> job;
+        {
+            std::lock_guard lock(mutex);
+            job = TakeLocked();
+        }
+        if (!job) break;
+        job->RunClaimedBatches();
+    }
+    // While stopping, nothing but this function touches `threads`.
+    for (std::thread& thread : threads) thread.join();
+    std::lock_guard lock(mutex);
+    threads.clear();
+    stopping = false;
+    if (workerCount > 0) workers = workerCount;
+}
+
+JobHandle WorkerPool::Submit(std::shared_ptr<JobState> job) {
+    bool queued = false;
+    bool sleepers = false;
+    {
+        std::lock_guard lock(mutex);
+        if (!stopping) {
+            if (threads.empty()) StartLocked();
+            if (!threads.empty()) {
+                queue.push_back(job);
+                queuedHint.store(static_cast<int>(queue.size()), std::memory_order_relaxed);
+                queued = true;
+                sleepers = sleeping > 0;
+            }
+        }
+    }
+    if (!queued) {
+        job->RunClaimedBatches();
+    } else if (sleepers) {
+        if (job->batchCount > 1) {
+            wake.notify_all();
+        } else {
+            wake.notify_one();
+        }
+    }
+    return JobHandle(std::move(job));
+}
+
+void WorkerPool::StartLocked() {
+    threads.reserve(static_cast<size_t>(workers));
+    for (int i = 0; i < workers; ++i) {
+        try {
+            threads.emplace_back([this] { WorkerLoop(); });
+        } catch (const std::system_error& e) {
+            Log::Error("JobSystem: could not start worker {0}: {1}", i, e.what());
+            break;
+        }
+    }
+}
+
+std::shared_ptr<JobState> WorkerPool::TakeLocked() {
+    std::shared_ptr<JobState> job;
+    while (!queue.empty() && !job) {
+        if (queue.front()->Exhausted()) {
+            queue.pop_front();
+        } else if (queue.front()->batchCount > 1) {
+            job = queue.front();
+        } else {
+            job = std::move(queue.front());
+            queue.pop_front();
+        }
+    }
+    queuedHint.store(static_cast<int>(queue.size()), std::memory_order_relaxed);
+    return job;
+}
+
+std::shared_ptr<JobState> WorkerPool::SpinForWork() {
+    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    do {
+        if (queuedHint.load(std::memory_order_relaxed) > 0) {
+            std::lock_guard lock(mutex);
+            if (std::shared_ptr<JobState> job = TakeLocked()) return job;
+        }
+        std::this_thread::yield();
+    } while (std::chrono::steady_clock::now() < until);
+    return nullptr;
+}
+
+void WorkerPool::WorkerLoop() {
+    onWorker = true;
+    for (;;) {
+        std::shared_ptr<JobState> job = SpinForWork();
+        if (!job) {
+            std::unique_lock lock(mutex);
+            ++sleeping;
+            wake.wait(lock, [&] {
+                job = TakeLocked();
+                return job != nullptr || stopping;
+            });
+            --sleeping;
+            if (!job) return;
+        }
+        job->RunClaimedBatches();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// The worker threads behind JobSystem and their queue. Internal to engine/jobs.
+//
+// Threading: every member may be called from any thread except Configure and Stop, which must not be called from
+// a worker (they would wait for themselves; such a call is logged and ignored). Workers start on the first Submit
+// after construction or after Stop.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/jobs/JobHandle.h"
+
+namespace engine {
+
+struct JobState;
+
+/// A lazily started set of worker threads taking jobs from one first-in, first-out queue.
+class WorkerPool {
+public:
+    /// Sized to the machine: one worker per hardware thread but one (the main thread's), at least one.
+    WorkerPool();
+    /// Runs what is still queued, then joins the workers.
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    /// Stops the running workers (as Stop) and sets the number the next start uses (values below 1 read as 1).
+    void Configure(int workerCount);
+    /// Workers the pool runs with, or will when it next starts.
+    int WorkerCount() const;
+    /// Runs everything queued (on the workers and on the calling thread), then joins the workers. Jobs submitted
+    /// while it runs are run on the submitting thread. The next Submit starts the workers again.
+    void Stop();
+    /// Queues a job, starting the workers if needed; runs it on the calling thread while the pool is stopping.
+    JobHandle Submit(std::shared_ptr<JobState> job);
+
+    /// The default number of workers on this machine.
+    static int DefaultWorkerCount();
+
+private:
+    void WorkerLoop();
+    void StartLocked();
+    std::shared_ptr<JobState> TakeLocked();
+    std::shared_ptr<JobState> SpinForWork();
+    void StopAndResize(int workerCount);
+
+    /// How long an idle worker keeps looking for work before it sleeps: waking a sleeping thread costs tens of
+    /// microseconds, more than most jobs scheduled in a burst take.
+    static constexpr std::chrono::microseconds kSpinTime{50};
+
+    std::mutex lifeMutex;                           ///< serialises Stop and Configure
+    mutable std::mutex mutex;                       ///< guards everything below
+    std::condition_variable wake;                   ///< signalled when work arrives or the pool stops
+    std::deque<std::shared_ptr<JobState>> queue;    ///< jobs with batches left to claim, oldest first
+    std::vector<std::thread> threads;               ///< running workers; empty while stopped
+    std::atomic<int> queuedHint{0};                 ///< queue length as of its last change, read without the lock
+    int sleeping = 0;                               ///< workers blocked on `wake`
+    int workers = 1;                                ///< workers to start
+    bool stopping = false;                          ///< set while Stop drains and joins
+};
+
+}  // namespace engine
+
+// Idle workers look for work for a short while before sleeping, and Submit signals only when a worker sleeps, so
+// a burst of jobs costs no system calls once the workers are awake.
+//
+// A parallel job stays at the front of the queue until its last batch is claimed, so every free worker joins it;
+// a one-batch job leaves the queue when taken. Claiming goes through the job's own counter, which is also how a
+// thread completing a handle takes the job's remaining batches without touching the queue: a job claimed that way
+// is dropped from the queue by the next worker that finds it exhausted.
