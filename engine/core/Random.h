@@ -78,6 +78,5 @@ constexpr RandomState Random::StateFromSeed(uint32_t seed) {
 
 }  // namespace engine
 
-// Value maps the top 24 bits of a draw onto 0..1 by dividing by 2^24 - 1, so 0 and 1 both occur and every
-// result is exactly representable. Range(float) is Lerp-shaped with the weights arranged so that the two
+// Value maps the top 24 bits of a draw onto 0..1 by dividing by 2^24 - 1, so 0 and 1 both occur. Range(float) is Lerp-shaped with the weights arranged so that the two
 // end draws return `a` and `b` exactly. Range(int) is unbiased (multiply-shift with rejection).

@@ -42,17 +42,13 @@ Matrix4x4 Matrix4x4::TRS(Vector3 pos, Quaternion rot, Vector3 scale) {
         r(row, 1) *= scale.y;
         r(row, 2) *= scale.z;
     }
-    r(0, 3) = pos.x;
-    r(1, 3) = pos.y;
-    r(2, 3) = pos.z;
+    r.SetPosition(pos);
     return r;
 }
 
 Matrix4x4 Matrix4x4::Translate(Vector3 v) {
     Matrix4x4 r = identity;
-    r(0, 3) = v.x;
-    r(1, 3) = v.y;
-    r(2, 3) = v.z;
+    r.SetPosition(v);
     return r;
 }
 
@@ -107,10 +103,7 @@ Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, flo
 Matrix4x4 Matrix4x4::LookAtLH(Vector3 eye, Vector3 target, Vector3 up) {
     const Quaternion inverseRotation = Quaternion::Inverse(Quaternion::LookRotation(target - eye, up));
     Matrix4x4 r = Rotate(inverseRotation);
-    const Vector3 t = inverseRotation * -eye;
-    r(0, 3) = t.x;
-    r(1, 3) = t.y;
-    r(2, 3) = t.z;
+    r.SetPosition(inverseRotation * -eye);
     return r;
 }
 

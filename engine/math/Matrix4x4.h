@@ -62,6 +62,8 @@ struct Matrix4x4 {
 
     /// The translation column.
     constexpr Vector3 GetPosition() const { return {m[12], m[13], m[14]}; }
+    /// Replaces the translation column's x, y, z.
+    constexpr void SetPosition(Vector3 p) { m[12] = p.x; m[13] = p.y; m[14] = p.z; }
     /// The rotation of an affine TRS matrix (scale removed; a mirrored matrix reads with x scale negative).
     Quaternion Rotation() const;
     /// Lengths of the basis columns; x is negative when the matrix mirrors (negative determinant).

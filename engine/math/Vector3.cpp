@@ -1,47 +1,21 @@
 #include "engine/math/Vector3.h"
 
+#include "engine/math/VectorOps.h"
+
 namespace engine {
 
-Vector3 Vector3::Normalized() const {
-    const float length = Magnitude();
-    return length > 1e-5f ? *this / length : zero;
-}
+Vector3 Vector3::Normalized() const { return vector_ops::Normalized(*this); }
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
-    const Vector3 toTarget = target - current;
-    const float sqrDistance = toTarget.SqrMagnitude();
-    if (sqrDistance == 0.0f || (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
-        return target;
-    }
-    return current + toTarget / std::sqrt(sqrDistance) * maxDistanceDelta;
+    return vector_ops::MoveTowards(current, target, maxDistanceDelta);
 }
 
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed,
                             float deltaTime) {
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const Vector3 originalTarget = target;
-    const Vector3 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
-    target = current - change;
-    const Vector3 temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * decay;
-    Vector3 output = target + (change + temp) * decay;
-    // Arriving past the target snaps to it and stops.
-    if (Dot(originalTarget - current, output - originalTarget) > 0.0f) {
-        output = originalTarget;
-        velocity = zero;
-    }
-    return output;
+    return vector_ops::SmoothDamp(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
 
-float Vector3::Angle(Vector3 from, Vector3 to) {
-    const float denominator = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
-    if (denominator < 1e-15f) return 0.0f;
-    const float cosine = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
-    return std::acos(cosine) * kRad2Deg;
-}
+float Vector3::Angle(Vector3 from, Vector3 to) { return vector_ops::Angle(from, to); }
 
 float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
     return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
@@ -55,11 +29,7 @@ Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
 
 Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
 
-Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
-    const float sqrLength = v.SqrMagnitude();
-    if (sqrLength > maxLength * maxLength) return v * (maxLength / std::sqrt(sqrLength));
-    return v;
-}
+Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) { return vector_ops::ClampMagnitude(v, maxLength); }
 
 Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
     const float lengthA = a.Magnitude();

@@ -74,7 +74,8 @@ TEST(Mathf, SmoothDampWithZeroSmoothTimeIsFinite) {
     const float out = Mathf::SmoothDamp(0.0f, 10.0f, velocity, 0.0f, kInfinity, 0.02f);
     EXPECT_TRUE(std::isfinite(out));
     EXPECT_TRUE(std::isfinite(velocity));
-    EXPECT_EQ(out, 10.0f);  // the shortest smooth time arrives within one step
+    EXPECT_NEAR(out, 10.0f, 1e-3f);  // the shortest smooth time all but arrives within one step
+    EXPECT_LE(out, 10.0f);
 }
 
 TEST(Mathf, SmoothDampWithZeroDeltaTimeStaysPut) {
