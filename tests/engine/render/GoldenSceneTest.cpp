@@ -6,6 +6,8 @@
 // in a channel and in no pixel by more. Faults are far larger: one glyph changed ("Hi 1") moves 55 pixels by up
 // to 192, every object shifted 3 cm moves 40 pixels by up to 203. So a pixel differs when a channel is off by
 // more than 4 (four times the measured drift), and at most 0.1% of the pixels (6 of 6144) may differ.
+#include <filesystem>
+
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -81,6 +83,28 @@ TEST_F(GoldenScene, MatchesTheGoldenPicture) {
     const vs::test::GoldenResult r = vs::test::CompareWithGolden(*shot, "scene", {4, 0.001});
     EXPECT_TRUE(r.ok) << r.message;
     std::printf("%s\n", r.message.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GoldenImage, AMissingGoldenFailsAndAMismatchWritesActualAndDifference) {
+    engine::Texture2D solid(96, 64);
+    solid.Fill(engine::Color32(255, 0, 255, 255));
+    const vs::test::GoldenResult missing = vs::test::CompareWithGolden(solid, "no-such-picture", {});
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.message.find("missing golden"), std::string::npos) << missing.message;
+
+    const std::filesystem::path out = std::filesystem::current_path();
+    std::filesystem::remove(out / "scene.actual.png");
+    std::filesystem::remove(out / "scene.diff.png");
+    const vs::test::GoldenResult wrong = vs::test::CompareWithGolden(solid, "scene", {4, 0.001});
+    EXPECT_FALSE(wrong.ok);
+    EXPECT_TRUE(std::filesystem::exists(out / "scene.actual.png")) << wrong.message;
+    EXPECT_TRUE(std::filesystem::exists(out / "scene.diff.png")) << wrong.message;
+    std::filesystem::remove(out / "scene.actual.png");
+    std::filesystem::remove(out / "scene.diff.png");
 }
 
 }  // namespace
