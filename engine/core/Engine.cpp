@@ -4,6 +4,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Objects.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -235,6 +236,12 @@ void Engine::Frame(float delta, float realDelta) {
     for (FrameHook* h : EngineInternal::SortedHooks()) detail::Guarded("EndOfFrame", [&] { h->EndOfFrame(); });
     FlushDestroyed();
     SceneManager::ProcessPendingLoad();
+    // Preferences reach the disk at most once a second of real time while they change.
+    static double lastSave = 0;
+    if (Prefs::IsDirty() && t.realTime - lastSave >= 1.0) {
+        lastSave = t.realTime;
+        Prefs::Save();
+    }
 }
 
 void Engine::Frames(int count, float delta) {
@@ -256,6 +263,7 @@ void Engine::RemoveHook(FrameHook* hook) { std::erase(S().hooks, hook); }
 void Engine::Quit() {
     ForEachLive([](Component* c) { detail::Guarded("OnApplicationQuit", [&] { c->OnApplicationQuit(); }); });
     if (QuitHandler()) QuitHandler()();
+    Prefs::Save();
 }
 
 std::function<void()>& Engine::QuitHandler() {
