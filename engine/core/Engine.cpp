@@ -40,6 +40,7 @@ struct State {
     uint64_t callSeq = 0;
     std::vector<FrameHook*> hooks;
     int passDepth = 0;
+    double lastPrefsSave = 0;  ///< real time of the last preference save
 };
 
 State& S() {
@@ -237,9 +238,9 @@ void Engine::Frame(float delta, float realDelta) {
     FlushDestroyed();
     SceneManager::ProcessPendingLoad();
     // Preferences reach the disk at most once a second of real time while they change.
-    static double lastSave = 0;
-    if (Prefs::IsDirty() && t.realTime - lastSave >= 1.0) {
-        lastSave = t.realTime;
+    State& s = S();
+    if (Prefs::IsDirty() && t.realTime - s.lastPrefsSave >= 1.0) {
+        s.lastPrefsSave = t.realTime;
         Prefs::Save();
     }
 }
@@ -284,6 +285,7 @@ void Engine::Reset() {
         if (c) c->live = false, c->liveSlot = -1;
     s.live.clear();
     s.holes = 0;
+    s.lastPrefsSave = 0;
     Time::S() = Time::State{};
 }
 
