@@ -9,11 +9,7 @@
 namespace engine {
 
 Canvas::~Canvas() { ActiveList<Canvas>::Remove(slot); }
-void Canvas::OnEnable() {
-    ActiveList<Canvas>::Add(*this, slot);
-    // Placed at once, so widgets made right after see the screen's size before the first layout.
-    UpdateRootRect();
-}
+void Canvas::OnEnable() { ActiveList<Canvas>::Add(*this, slot); }
 void Canvas::OnDisable() { ActiveList<Canvas>::Remove(slot); }
 
 float Canvas::ScaleFactor() const {

@@ -46,6 +46,7 @@ TEST_F(Layout, StretchedAnchorsFollowTheParentAndPointAnchorsKeepTheirOffset) {
 TEST_F(Layout, MovingTheTransformMovesTheAnchoredPosition) {
     SceneObject* panel = Widget("Panel", {100, 100}, {400, 200});
     SceneObject* item = Widget("Item", {10, 10}, {50, 50}, panel);
+    EventSystem::LayoutAll();                    // a frame's layout has placed everything
     item->transform.SetPosition({300, 250, 0});  // world pixels, as a drag script would
     EventSystem::LayoutAll();
     RectTransform* rt = item->GetComponent<RectTransform>();
@@ -189,6 +190,29 @@ TEST_F(Layout, TextWrapsAtWordsAndFormatsNumbersWithAPoint) {
     EXPECT_NEAR(t->PreferredHeight(120), one, 0.01f);
     t->text = "a\nb\nc";
     EXPECT_NEAR(t->PreferredHeight(120), 3 * one, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Layout, TheMaterialHookReplacesTheMaterialAnImageDrawsWith) {
+    Image* img = Widget("Masked", {0, 0}, {10, 10})->GetComponent<Image>();
+    auto masked = Material::Create(ShaderKind::Transparent);
+    std::shared_ptr<Material> given = Material::Create(ShaderKind::Transparent);
+    img->material = given;
+    std::shared_ptr<Material> passed;
+    img->materialModifier = [&](const std::shared_ptr<Material>& base) {
+        passed = base;
+        masked->SetInt("_StencilComp", 6);
+        return masked;
+    };
+    DrawList list;
+    img->Populate(list, Matrix4x4::identity, Rect(0, 0, 10, 10), nullptr);
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(passed, given);
+    EXPECT_EQ(list.commands[0].material, masked);
+    EXPECT_EQ(list.commands[0].material->GetInt("_StencilComp"), 6);
 }
 
 }  // namespace

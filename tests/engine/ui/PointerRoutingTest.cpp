@@ -12,6 +12,7 @@
 #include "engine/ui/PointerClickHandler.h"
 #include "engine/ui/PointerDownHandler.h"
 #include "engine/ui/PointerUpHandler.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "tests/engine/ui/UiTest.h"
 
 namespace {
@@ -213,5 +214,63 @@ TEST_F(PointerRouting, TheMouseIsPointerZero) {
     Frame();
     EXPECT_EQ(events, (std::vector<std::string>{"Front.down#0", "Front.up#0", "Front.click#0"}));
 }
+
+}  // namespace
+
+namespace {
+
+struct CanvasModeCase {
+    const char* name;
+    CanvasRenderMode mode;
+};
+
+class CanvasModes : public vs::test::UiTest, public ::testing::WithParamInterface<CanvasModeCase> {};
+
+// A 200x100 widget in the middle of a camera canvas or a world canvas facing the camera: pointer events go
+// through the camera, and world-to-screen through the press camera finds the widget where it was pressed.
+TEST_P(CanvasModes, PressesGoThroughTheCanvasCamera) {
+    SceneObject* camObject = SceneObject::Create("Camera");
+    camObject->transform.SetPosition({0, 0, -10});
+    Camera* cam = camObject->AddComponent<Camera>();
+    SceneObject* root = SceneObject::Create("WorldCanvas");
+    root->AddComponent<RectTransform>()->sizeDelta = {800, 600};
+    Canvas* c = root->AddComponent<Canvas>();
+    c->renderMode = GetParam().mode;
+    c->worldCamera = cam;
+    c->planeDistance = 10;
+    c->sortingOrder = 5;
+    if (GetParam().mode == CanvasRenderMode::WorldSpace) root->transform.SetLocalScale({0.01f, 0.01f, 0.01f});
+    SceneObject* w = SceneObject::Create("Wheel", &root->transform);
+    w->AddComponent<RectTransform>()->sizeDelta = {200, 100};
+    w->AddComponent<Image>();
+    auto* trigger = w->AddComponent<EventTrigger>();
+    Camera* seen = nullptr;
+    Vector2 centre;
+    trigger->AddListener(EventTriggerType::PointerDown, [&](PointerEventData& e) {
+        seen = e.PressEventCamera();
+        centre = RectTransformUtility::WorldToScreenPoint(seen, w->transform.Position());
+    });
+    EventSystem::LayoutAll();
+    // Find the widget's screen rectangle through the camera, then press inside and outside it.
+    Vector3 corners[4];
+    w->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    const Vector3 lo = cam->WorldToScreenPoint(corners[0]), hi = cam->WorldToScreenPoint(corners[2]);
+    ASSERT_LT(lo.x, hi.x);
+    Input::InjectTouch(1, Began, {hi.x + 5, (lo.y + hi.y) * 0.5f});
+    Frame();
+    EXPECT_EQ(seen, nullptr);
+    Input::InjectTouch(1, Ended, {hi.x + 5, (lo.y + hi.y) * 0.5f});
+    Frame();
+    Input::InjectTouch(1, Began, {hi.x - 5, (lo.y + hi.y) * 0.5f});
+    Frame();
+    EXPECT_EQ(seen, cam);
+    EXPECT_NEAR(centre.x, 400, 0.5f);
+    EXPECT_NEAR(centre.y, 300, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CanvasModes,
+                         ::testing::Values(CanvasModeCase{"ScreenSpaceCamera", CanvasRenderMode::ScreenSpaceCamera},
+                                           CanvasModeCase{"WorldSpace", CanvasRenderMode::WorldSpace}),
+                         [](const ::testing::TestParamInfo<CanvasModeCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
