@@ -346,7 +346,8 @@ public:
         for (const DrawCommand& c : l.commands) {
             if (c.indexCount == 0) continue;
             const Material* m = c.material.get();
-            ApplyBlend(m && m->shader == ShaderKind::Additive ? ShaderKind::Additive : ShaderKind::Transparent, depthTest);
+            // Lists blend unless their material is opaque (Lit and Unlit draw unblended: copies, blits).
+            ApplyBlend(m ? m->shader : ShaderKind::Transparent, depthTest);
             glDepthMask(GL_FALSE);
             const Color tint = m ? m->color : Color::white;
             glUniform4f(list.color, tint.r, tint.g, tint.b, tint.a);
