@@ -342,6 +342,9 @@ TEST_P(LocalRebuildTest, RemovedWallOpensANewPathWhileTheAgentWalks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LocalRebuildTest,
-                         testing::Values(NavMeshUpdateMode::ReplaceAll, NavMeshUpdateMode::TilesInBounds));
+                         testing::Values(NavMeshUpdateMode::ReplaceAll, NavMeshUpdateMode::TilesInBounds),
+                         [](const testing::TestParamInfo<NavMeshUpdateMode>& p) {
+                             return p.param == NavMeshUpdateMode::ReplaceAll ? "LocalDataSet" : "SurfacePatch";
+                         });
 
 }  // namespace
