@@ -20,7 +20,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
+#include "engine/ui/EventSystem.h"
 
 namespace {
 
@@ -102,12 +104,6 @@ std::string DefaultDataFolder() {
     return (std::filesystem::temp_directory_path() / "voxel-sandbox").string();
 }
 
-bool QuitRequested() {
-    // Only the window's close matters here; input events stay queued for the input module.
-    SDL_PumpEvents();
-    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +126,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    engine::Input::Init(!opt.headless);
+    engine::EventSystem::Init();
     engine::SceneManager::SetBuildList(content::BuildList());
     int first = 0;
     if (!opt.scene.empty()) {
@@ -150,7 +148,7 @@ int main(int argc, char** argv) {
         const int fps = engine::Time::TargetFrameRate();
         float delta = 1.0f / static_cast<float>(fps > 0 ? fps : 60);
         if (!opt.headless) {
-            if (QuitRequested()) break;
+            if (engine::Input::QuitRequested()) break;
             const Uint64 now = SDL_GetPerformanceCounter();
             const double elapsed = static_cast<double>(now - last) / frequency;
             if (fps > 0 && elapsed < 1.0 / fps) {
@@ -169,6 +167,8 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty() && !engine::Graphics::SaveScreenshot(opt.screenshot)) rc = 1;
     engine::Engine::Quit();
     engine::Engine::Reset();
+    engine::EventSystem::Shutdown();
+    engine::Input::Shutdown();
     engine::Graphics::Shutdown();
     engine::Log::Info("voxel-sandbox: ran {0} frames", ran);
     return rc;

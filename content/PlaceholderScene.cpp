@@ -1,10 +1,16 @@
 #include "content/PlaceholderScene.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace content {
 
@@ -40,6 +46,27 @@ void BuildPlaceholderScene(Scene& scene) {
     Camera* camera = cam->AddComponent<Camera>();
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Color(0.55f, 0.75f, 0.95f);
+
+    SceneObject* canvasObject = scene.CreateObject("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    Canvas* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+
+    SceneObject* button = SceneObject::Create("PlayButton", &canvasObject->transform);
+    button->AddComponent<RectTransform>()->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {220, 64}, {0, 40});
+    Image* face = button->AddComponent<Image>();
+    face->color = Color(0.95f, 0.55f, 0.15f);
+    Button* b = button->AddComponent<Button>();
+    b->targetGraphic = face;
+    b->onClick.Add([] { Log::Info("PlayButton clicked"); });
+
+    SceneObject* label = SceneObject::Create("Text", &button->transform);
+    label->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Text* text = label->AddComponent<Text>();
+    text->text = "Play";
+    text->fontSize = 32;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = Color::white;
 }
 
 }  // namespace content
