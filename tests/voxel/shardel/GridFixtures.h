@@ -111,3 +111,28 @@ inline std::vector<UnitFace> MeshFaces(const engine::Mesh& mesh, bool& ok) {
 }
 
 }  // namespace vs::test
+
+#include <cmath>
+
+#include "voxel/shardel/VoxelSearchIndex.h"
+
+namespace vs::test {
+
+/// The nearest-voxel rule as a pass over every voxel in index order: best starts at 999, a strictly smaller
+/// squared distance wins, and the voxel counts only when the root of its distance is at most `maxDistance`.
+inline int BruteNearest(const Shardel::VoxelData& d, engine::Vector3 p, float maxDistance) {
+    float best = 999;
+    int found = 0;
+    for (int i = 0; i < d.Length(); ++i) {
+        if (!d[i].active) continue;
+        const engine::Vector3Int c = d.Cell(i);
+        const float s = Shardel::VoxelSearchIndex::SqrDistance(p, c.x, c.y, c.z);
+        if (s < best) {
+            best = s;
+            found = i;
+        }
+    }
+    return std::sqrt(best) <= maxDistance && best != 999 ? found : -1;
+}
+
+}  // namespace vs::test

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -87,13 +88,21 @@ protected:
         if (setup) setup(*voxels);
         return voxels;
     }
-    /// Runs frames until `done` holds (at most `limit` frames); false when it never did.
+    /// Runs frames until `done` holds (at most `limit` frames); false when it never did. Frames run faster than
+    /// workers wake, so each frame also gives the jobs a millisecond of real time.
     static bool StepUntil(const std::function<bool()>& done, int limit = 50) {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
             Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
+    }
+    /// Runs frames until no collapse pass is asked for or running on `v`, then `extra` frames more.
+    static bool Settle(Shardel::VoxelObject& v, int extra = 2) {
+        const bool settled = StepUntil([&] { return !v.needsCollapsing && !v.activeCollapsing; }, 200);
+        Step(extra);
+        return settled;
     }
     /// Runs frames until the object shows a mesh.
     static bool StepUntilMeshed(Shardel::VoxelObject& v, int limit = 50) {
