@@ -1,0 +1,105 @@
+// The pre-computed fragment table: from a list file or computed from random spheres, one hidden fragment
+// object per fragment.
+#include <cmath>
+#include <optional>
+
+#include "engine/core/FileIO.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "voxel/shardel/FragmentList.h"
+#include "voxel/shardel/FragmentSeedSearch.h"
+#include "voxel/shardel/SimpleSphere.h"
+#include "voxel/shardel/VoxelFragment.h"
+#include "voxel/shardel/VoxelObject.h"
+
+namespace Shardel {
+
+void VoxelObject::PrecalculateFragments(int modelIndex) {
+    if (std::optional<std::string> list = FragmentList::PathFor(path, modelIndex)) {
+        const std::string full = engine::Paths::Asset(*list);
+        if (engine::FileExists(full))
+            if (std::optional<std::string> text = engine::ReadTextFile(full)) {
+                ProcessFragments(*text);
+                return;
+            }
+    }
+    LoadFragments();
+}
+
+void VoxelObject::CreateFragmentParent() {
+    engine::SceneObject* parent = engine::SceneObject::Create("FragmentParent", &MeshSpace());
+    parent->transform.SetLocalPosition(engine::Vector3::zero);
+    parent->transform.SetLocalRotation(engine::Quaternion::identity);
+    parent->transform.SetLocalScale(engine::Vector3::one);
+    fragmentParent = &parent->transform;
+}
+
+void VoxelObject::ProcessFragments(std::string_view text) {
+    const auto parts = FragmentList::Parse(text, data.Length(), path);
+    CreateFragmentParent();
+    fragmentsT.assign(parts.size(), nullptr);
+    for (size_t k = 0; k < parts.size(); ++k)
+        if (parts[k]) BuildFragmentObject(static_cast<int>(k), *parts[k]);
+}
+
+int VoxelObject::GetNext(const VoxelData& grid) { return FragmentSeedSearch(grid).Next(); }
+
+void VoxelObject::LoadFragments() {
+    engine::Log::Warning("No Fragment File found, consider precaulculating Fragments in the Editor");
+    VoxelData work = data.DeepCopy();
+    FragmentSeedSearch seeds(work);
+    const int cells = work.Length();
+    const float rMin = destructionPFS->fragSphereRadiusMin, rMax = destructionPFS->fragSphereRadiusMax;
+    std::vector<std::vector<int>> fragments;
+    int k = 0;
+    for (int s = seeds.Next(); s != -1; s = seeds.Next()) {
+        if (k >= cells) break;
+        const engine::Vector3Int c = work.Cell(s);
+        const SimpleSphere sphere(engine::Vector3(c), engine::Random::Range(rMin, rMax));
+        // Every cell inside the sphere lies in its bounding box; the box is walked in index order.
+        const float r = std::abs(sphere.radius);
+        const int reach = std::isfinite(r) ? static_cast<int>(std::ceil(r)) : 0;
+        std::vector<int> list;
+        for (int z = std::max(0, c.z - reach); z <= std::min(work.Size.z - 1, c.z + reach); ++z)
+            for (int y = std::max(0, c.y - reach); y <= std::min(work.Size.y - 1, c.y + reach); ++y)
+                for (int x = std::max(0, c.x - reach); x <= std::min(work.Size.x - 1, c.x + reach); ++x) {
+                    const int i = work.Index(x, y, z);
+                    if (!work[i].active || !sphere.IsInsideSphere(engine::Vector3(engine::Vector3Int(x, y, z)))) continue;
+                    list.push_back(i);
+                    work[i] = Voxel::Removed();
+                    seeds.Remove(i);
+                }
+        fragments.push_back(std::move(list));
+        ++k;
+    }
+    if (k >= cells) {
+        engine::Log::Error("Calculating fragments caused Stackoverflow, make sure values are correct!");
+        return;
+    }
+    CreateFragmentParent();
+    fragmentsT.assign(fragments.size(), nullptr);
+    for (size_t f = 0; f < fragments.size(); ++f) BuildFragmentObject(static_cast<int>(f), fragments[f]);
+}
+
+void VoxelObject::BuildFragmentObject(int number, std::span<const int> indices) {
+    if (debug) {
+        const engine::Color colour(engine::Random::Value(), engine::Random::Value(), engine::Random::Value(), 1);
+        for (int i : indices)
+            if (i >= 0 && i < data.Length()) data[i].color = colour;
+    }
+    std::vector<FragmentVoxel> voxels = VoxelList(indices);
+    if (voxels.empty()) return;
+    engine::SceneObject* object = engine::SceneObject::Create(Owner().name + " Fragment " + std::to_string(number));
+    object->transform.SetPositionAndRotation(MeshSpace().TransformPoint(GetMinV3(voxels)), FragmentRotation());
+    object->transform.SetParent(fragmentParent.Get(), true);
+    object->transform.SetLocalScale(engine::Vector3::one);
+    auto* fragment = object->AddComponent<VoxelFragment>();
+    const int count = static_cast<int>(indices.size());
+    if (!fragment->BuildObject(std::move(voxels), std::vector<int>(indices.begin(), indices.end()), material, this))
+        return;
+    fragmentsT[static_cast<size_t>(number)] = &object->transform;
+    VoxelPhysics::AddBody(*object, PartBody(count));
+}
+
+}  // namespace Shardel
