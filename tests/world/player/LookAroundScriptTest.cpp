@@ -1,5 +1,6 @@
 // The look turn: pitch held within 89 degrees of the horizon, the dead spots at 0 and 180, the second
 // application when a drag crosses the horizon upward; the drag handler and OnLook; the saved sensitivity.
+#include <ostream>
 #include <cmath>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct TurnCase {
     float dy;      // vertical drag times the speed, degrees
     float expect;  // Euler x written, before the engine wraps it
 };
+
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.what; }
+
 
 class LookTurnTable : public ::testing::TestWithParam<TurnCase> {};
 

@@ -1,5 +1,6 @@
 // The player's damage entry and death: the guards of Hitted, the floor at 0 without the hit sound, the death
 // running once per life, and the game's clock stopping only when the death animation ends.
+#include <ostream>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -27,6 +28,9 @@ struct HitCase {
     float expected;
     bool sound;
 };
+
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.what; }
+
 
 class HittedTable : public vs::test::EngineTest, public ::testing::WithParamInterface<HitCase> {};
 

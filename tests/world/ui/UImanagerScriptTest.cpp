@@ -1,5 +1,6 @@
 // The HUD hub: the map's clean-up in place (its order with a seated player), the block build mode's
 // remembering of awake creatures and armed hostile vehicles, bonuses by name, and the catalogue toggle.
+#include <ostream>
 #include "engine/core/Objects.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
@@ -116,6 +117,9 @@ struct BuildModeCase {
     bool armedEvilCar;  // a hostile vehicle is armed when the mode opens
     bool changed;       // blocks were placed or removed meanwhile
 };
+
+void PrintTo(const BuildModeCase& c, std::ostream* os) { *os << c.what; }
+
 
 class BuildModeTable : public UImanagerScriptTest, public ::testing::WithParamInterface<BuildModeCase> {};
 
