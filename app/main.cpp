@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "content/BuildList.h"
 #include "engine/core/Engine.h"
@@ -52,44 +53,33 @@ void Usage() {
 
 std::optional<Options> Parse(int argc, char** argv) {
     Options o;
+    const std::pair<std::string_view, std::string*> texts[] = {
+        {"--screenshot", &o.screenshot}, {"--scene", &o.scene}, {"--data", &o.data}, {"--assets", &o.assets}};
     for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        auto value = [&]() -> std::optional<std::string_view> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string_view(argv[++i]);
-        };
+        const std::string_view a = argv[i];
         if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--frames") {
-            auto v = value();
-            if (!v || !ParseNumber(*v, o.frames) || o.frames < 0) return std::nullopt;
-        } else if (a == "--screenshot") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.screenshot = *v;
-        } else if (a == "--scene") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.scene = *v;
+            continue;
+        }
+        if (i + 1 >= argc) return std::nullopt;  // every other option takes a value
+        const std::string_view v = argv[++i];
+        bool known = false;
+        for (const auto& [name, field] : texts)
+            if (a == name) {
+                *field = v;
+                known = true;
+            }
+        if (known) continue;
+        if (a == "--frames") {
+            if (!ParseNumber(v, o.frames) || o.frames < 0) return std::nullopt;
         } else if (a == "--seed") {
             uint32_t s = 0;
-            auto v = value();
-            if (!v || !ParseNumber(*v, s)) return std::nullopt;
+            if (!ParseNumber(v, s)) return std::nullopt;
             o.seed = s;
-        } else if (a == "--data") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.data = *v;
-        } else if (a == "--assets") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.assets = *v;
         } else if (a == "--size") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            const size_t x = v->find('x');
-            if (x == std::string_view::npos || !ParseNumber(v->substr(0, x), o.width) ||
-                !ParseNumber(v->substr(x + 1), o.height) || o.width <= 0 || o.height <= 0)
+            const size_t x = v.find('x');
+            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) ||
+                !ParseNumber(v.substr(x + 1), o.height) || o.width <= 0 || o.height <= 0)
                 return std::nullopt;
         } else {
             return std::nullopt;

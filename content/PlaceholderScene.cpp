@@ -1,7 +1,13 @@
 #include "content/PlaceholderScene.h"
 
 #include "engine/core/Log.h"
+#include <optional>
+#include <string>
+
+#include "content/VoxModelMesh.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
+#include "engine/io/VoxFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
@@ -27,13 +33,29 @@ SceneObject* Box(Scene& scene, const char* name, Vector3 position, Vector3 scale
     return o;
 }
 
+// A voxel model from the package at `position`, turned `yaw` degrees; a grey box when the file is missing.
+void Model(Scene& scene, const char* file, Vector3 position, float yaw) {
+    const std::optional<VoxFile> vox = ReadVoxFile(Paths::Asset(std::string("models/") + file));
+    std::shared_ptr<Mesh> mesh = vox ? VoxModelMesh(*vox, 0, 0.25f) : nullptr;
+    if (!mesh) {
+        Box(scene, file, position + Vector3(0, 0.5f, 0), {1, 1, 1}, Color::gray);
+        return;
+    }
+    SceneObject* o = scene.CreateObject(file);
+    o->transform.SetLocalPosition(position);
+    o->transform.SetLocalEulerAngles({0, yaw, 0});
+    o->AddComponent<MeshFilter>(std::move(mesh));
+    o->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(ShaderKind::Lit));
+}
+
 }  // namespace
 
 void BuildPlaceholderScene(Scene& scene) {
     Box(scene, "Ground", {0, -0.5f, 0}, {40, 1, 40}, Color(0.35f, 0.6f, 0.3f));
-    Box(scene, "RedBlock", {-2, 0.5f, 4}, {1, 1, 1}, Color(0.85f, 0.2f, 0.2f));
-    Box(scene, "BlueTower", {1.5f, 1.0f, 6}, {1, 2, 1}, Color(0.2f, 0.35f, 0.85f));
-    Box(scene, "YellowSlab", {0, 0.25f, 2.5f}, {2, 0.5f, 1}, Color(0.9f, 0.8f, 0.2f));
+    Model(scene, "hut.vox", {1.5f, 0, 7}, -20);
+    Model(scene, "tree.vox", {-2.5f, 0, 5}, 0);
+    Model(scene, "tree.vox", {4.5f, 0, 9}, 40);
+    Model(scene, "rock.vox", {-0.8f, 0, 3}, 15);
 
     SceneObject* sun = scene.CreateObject("Directional Light");
     sun->transform.SetLocalEulerAngles({50, -30, 0});

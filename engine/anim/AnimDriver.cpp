@@ -26,6 +26,7 @@ void AnimDriver::Input() {
 void AnimDriver::StepTweens() {
     const double scaled = Time::DeltaTime();
     const double unscaledDelta = Time::UnscaledDeltaTime();
+    stepping = true;
     const size_t n = tweens.size();  // tweens made during the step begin on the next one
     for (size_t i = 0; i < n; ++i) {
         std::shared_ptr<TweenCore> t = tweens[i];  // callbacks may add tweens and move the list
@@ -48,6 +49,7 @@ void AnimDriver::StepTweens() {
         if (t->onUpdate) Guarded("tween OnUpdate", [&] { t->onUpdate(); });
         if (t->loops >= 0 && t->position >= t->FullDuration() - Time::kTimeEpsilon) t->Finish(true);
     }
+    stepping = false;
     std::erase_if(tweens, [](const std::shared_ptr<TweenCore>& t) { return t->killed || t->parent; });
 }
 

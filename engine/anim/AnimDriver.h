@@ -25,6 +25,8 @@ public:
 
     /// Top-level tweens and sequences in creation order; nested and killed ones are dropped on the next step.
     std::vector<std::shared_ptr<TweenCore>> tweens;
+    /// True while the step runs (the list must not shrink then).
+    bool stepping = false;
 
 private:
     AnimDriver() = default;

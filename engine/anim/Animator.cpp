@@ -44,17 +44,18 @@ Animator::Runtime& Animator::State() const {
     return r;
 }
 
-void Animator::Warn(std::string_view key, std::string_view text) const {
+bool Animator::FirstWarning(char kind, std::string_view key) const {
     Runtime& r = *rt;
-    if (std::find(r.warned.begin(), r.warned.end(), key) != r.warned.end()) return;
-    r.warned.emplace_back(key);
-    Log::Warning("Animator on '{0}': {1}", Owner().name, text);
+    for (const std::string& w : r.warned)
+        if (w.size() == key.size() + 1 && w[0] == kind && std::string_view(w).substr(1) == key) return false;
+    r.warned.push_back(kind + std::string(key));
+    return true;
 }
 
 int Animator::Param(std::string_view name) const {
     State();
     const int i = controller ? controller->ParameterIndex(name) : -1;
-    if (i < 0) Warn(name, Format("no parameter '{0}'", {FormatArg(name)}));
+    if (i < 0 && FirstWarning('p', name)) Log::Warning("Animator on '{0}': no parameter '{1}'", Owner().name, name);
     return i;
 }
 
@@ -105,7 +106,8 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     State();
     const int s = controller ? controller->StateIndex(layer, state) : -1;
     if (s < 0) {
-        Warn(state, Format("no state '{0}' in layer {1}", {FormatArg(state), FormatArg(layer)}));
+        if (FirstWarning('s', state))
+            Log::Warning("Animator on '{0}': no state '{1}' in layer {2}", Owner().name, state, layer);
         return;
     }
     Enter(layer, s, normalizedTime);
@@ -140,7 +142,9 @@ void Animator::Enter(int layer, int state, float normalizedTime) const {
     auto& refs = l.bindings[s];
     for (const TransformCurve& c : st.clip->curves) {
         Transform* t = c.path.empty() ? &GetTransform() : GetTransform().Find(c.path);
-        if (!t) Warn(c.path, Format("clip '{0}' animates a missing transform '{1}'", {FormatArg(st.clip->name), FormatArg(c.path)}));
+        if (!t && FirstWarning('c', c.path))
+            Log::Warning("Animator on '{0}': clip '{1}' animates a missing transform '{2}'", Owner().name,
+                         st.clip->name, c.path);
         refs.emplace_back(t);
     }
 }
@@ -278,7 +282,8 @@ void Animator::FireEvent(const AnimationEvent& event) {
     bool handled = false;
     for (AnimationEventReceiver* r : Owner().GetComponents<AnimationEventReceiver>())
         detail::Guarded("animation event", [&] { handled = r->Receive(event) || handled; });
-    if (!handled) Warn(event.function, Format("no receiver for animation event '{0}'", {FormatArg(event.function)}));
+    if (!handled && FirstWarning('e', event.function))
+        Log::Warning("Animator on '{0}': no receiver for animation event '{1}'", Owner().name, event.function);
 }
 
 void Animator::Update() {

@@ -91,7 +91,9 @@ private:
 
     Runtime& State() const;
     int Param(std::string_view name) const;
-    void Warn(std::string_view key, std::string_view text) const;
+    /// True the first time `key` of `kind` ('p'arameter, 's'tate, 'c'urve, 'e'vent) is seen, so that a warning
+    /// about it is logged once; false after.
+    bool FirstWarning(char kind, std::string_view key) const;
     void Enter(int layer, int state, float normalizedTime) const;
     bool TryTransition(int layer);
     bool Holds(const AnimatorTransition& t, const LayerRuntime& l) const;

@@ -224,9 +224,9 @@ int Tweens::Kill(const Transform& target, bool complete) {
 }
 
 void Tweens::KillAll() {
-    auto& list = detail::AnimDriver::Get().tweens;
-    for (auto& t : list) t->MarkKilled();
-    list.clear();
+    auto& driver = detail::AnimDriver::Get();
+    for (auto& t : driver.tweens) t->MarkKilled();
+    if (!driver.stepping) driver.tweens.clear();
 }
 
 int Tweens::CountFor(const Transform& target) {

@@ -17,14 +17,26 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void Put16(std::vector<uint8_t>& b, uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+/// Writes little-endian fields into a buffer sized up front.
+class Writer {
+public:
+    explicit Writer(std::vector<uint8_t>& bytes) : b(bytes) {}
+    void U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at++] = static_cast<uint8_t>(v >> (8 * i));
+    }
+    void U16(uint16_t v) {
+        b[at++] = static_cast<uint8_t>(v);
+        b[at++] = static_cast<uint8_t>(v >> 8);
+    }
+    void Tag(const char* tag) {
+        std::memcpy(b.data() + at, tag, 4);
+        at += 4;
+    }
+
+private:
+    std::vector<uint8_t>& b;
+    size_t at = 0;
+};
 
 }  // namespace
 
@@ -118,23 +130,23 @@ bool WavFile::Read(const std::string& path, Data& out, std::string& error) {
 std::vector<uint8_t> WavFile::Encode(const Data& data) {
     const uint32_t dataBytes = static_cast<uint32_t>(data.samples.size() * 2);
     const uint16_t channels = static_cast<uint16_t>(data.channels);
-    std::vector<uint8_t> b;
-    b.reserve(44 + dataBytes);
-    PutTag(b, "RIFF");
-    Put32(b, 36 + dataBytes);
-    PutTag(b, "WAVE");
-    PutTag(b, "fmt ");
-    Put32(b, 16);
-    Put16(b, kFormatPcm);
-    Put16(b, channels);
-    Put32(b, static_cast<uint32_t>(data.sampleRate));
-    Put32(b, static_cast<uint32_t>(data.sampleRate) * channels * 2);
-    Put16(b, static_cast<uint16_t>(channels * 2));
-    Put16(b, 16);
-    PutTag(b, "data");
-    Put32(b, dataBytes);
-    for (int16_t s : data.samples) Put16(b, static_cast<uint16_t>(s));
-    return b;
+    std::vector<uint8_t> bytes(44 + static_cast<size_t>(dataBytes));
+    Writer w(bytes);
+    w.Tag("RIFF");
+    w.U32(36 + dataBytes);
+    w.Tag("WAVE");
+    w.Tag("fmt ");
+    w.U32(16);
+    w.U16(kFormatPcm);
+    w.U16(channels);
+    w.U32(static_cast<uint32_t>(data.sampleRate));
+    w.U32(static_cast<uint32_t>(data.sampleRate) * channels * 2);
+    w.U16(static_cast<uint16_t>(channels * 2));
+    w.U16(16);
+    w.Tag("data");
+    w.U32(dataBytes);
+    for (int16_t s : data.samples) w.U16(static_cast<uint16_t>(s));
+    return bytes;
 }
 
 bool WavFile::Write(const std::string& path, const Data& data, std::string& error) {

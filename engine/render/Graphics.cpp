@@ -236,12 +236,12 @@ void Graphics::RenderFrame() {
     s.cameras.clear();
     for (int i = 0; i < ActiveList<Camera>::Count(); ++i) s.cameras.push_back(ActiveList<Camera>::At(i));
     // Cameras with a target texture first (their pictures may be shown on screen), then by depth; ties in the
-    // order the cameras were created.
+    // order the cameras were enabled.
     std::sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) {
         const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;
         if (a->depth != b->depth) return a->depth < b->depth;
-        return a->Handle().index < b->Handle().index;
+        return a->slot.order < b->slot.order;
     });
     bool screenCleared = false;
     for (Camera* c : s.cameras) {

@@ -67,12 +67,12 @@ State& S() {
 
 bool CanvasOnTop(const Canvas* a, const Canvas* b) {
     // Sort key for drawing: camera and world canvases first (they are drawn in camera passes), then overlays;
-    // within each by sorting order, then creation.
+    // within each by sorting order, then the order they were enabled.
     const bool oa = a->renderMode == CanvasRenderMode::ScreenSpaceOverlay || !a->EventCamera();
     const bool ob = b->renderMode == CanvasRenderMode::ScreenSpaceOverlay || !b->EventCamera();
     if (oa != ob) return !oa;
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->Handle().index < b->Handle().index;
+    return a->slot.order < b->slot.order;
 }
 
 Rect ScreenRectOf(const RectTransform& rt, const Camera* cam) {

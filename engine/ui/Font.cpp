@@ -61,12 +61,14 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
 }
 
 std::shared_ptr<Font> Font::Default() {
+    // Loaded again only when the package folder changes (tests point it elsewhere); no allocation otherwise.
     static std::shared_ptr<Font> font;
-    static std::string loadedFrom;
-    const std::string path = Paths::Asset("fonts/DejaVuSans.ttf");
-    if (loadedFrom != path) {
-        loadedFrom = path;
-        font = Load(path);
+    static std::string loadedFor;
+    static bool loaded = false;
+    if (!loaded || loadedFor != Paths::Assets()) {
+        loaded = true;
+        loadedFor = Paths::Assets();
+        font = Load(Paths::Asset("fonts/DejaVuSans.ttf"));
     }
     return font;
 }

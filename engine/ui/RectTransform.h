@@ -6,7 +6,9 @@
 // interpolated by the pivot), in the parent's units.
 // The element's Transform keeps its local rotation and scale; its local x and y are written from the anchored
 // position whenever the layout runs (each UI step and frame, and when a field here changes). Code that moves the
-// Transform directly (local or world position) moves the anchored position with it.
+// Transform directly (local or world position) moves the anchored position with it. World positions are final
+// once a layout has run: a canvas is sized and placed for the screen at the UI step (EventSystem::LayoutAll
+// does it at once).
 // Threading: main thread only.
 
 #include "engine/core/Component.h"

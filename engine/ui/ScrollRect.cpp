@@ -74,7 +74,8 @@ void ScrollRect::SetNormalizedPosition(Vector2 n) {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* v = View();
     if (!v || !content) return;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*v, e.position, e.PressEventCamera(), dragStartPointer))
+    // From where the finger went down, so the content stays under it (the drag begins some pixels later).
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*v, e.pressPosition, e.PressEventCamera(), dragStartPointer))
         return;
     dragStartContent = content->AnchoredPosition();
     dragging = true;

@@ -18,7 +18,7 @@ class SdlAudioDeviceTest : public vs::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card needed, and none played to
     }
     void TearDown() override {
         EngineTest::TearDown();
