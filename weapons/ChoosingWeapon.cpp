@@ -1,5 +1,7 @@
 #include "weapons/ChoosingWeapon.h"
 
+#include "engine/core/Prefs.h"
+
 using engine::SceneObject;
 
 void ChoosingWeapon::Switch_Cur_Weapon(std::string_view weapon_name) {
@@ -13,6 +15,13 @@ void ChoosingWeapon::Switch_Cur_Weapon(std::string_view weapon_name) {
     }
     cur_Weapon_name = std::string(weapon_name);
     knife_weapon_now = weapon_name == "hammer";
+    if (weapon_name == "ak" || weapon_name == "hammer" || weapon_name == "tnt")
+        engine::Prefs::SetString("CurWeaponName", weapon_name);
+}
+
+void ChoosingWeapon::Start() {
+    engine::Prefs::SetString("CurWeaponName", cur_Weapon_name);
+    engine::Prefs::SetString("CurNonWeaponName", cur_NonWeapon_name);
 }
 
 void ChoosingWeapon::StopHitting() { isHitting = false; }

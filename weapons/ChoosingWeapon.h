@@ -33,4 +33,7 @@ public:
     void ResetWeapons();
     /// Refills the current tool's gun; nothing for a tool without one.
     void FullTheBulletsStorage(std::string_view weapon_name);
+
+    /// Remembers the starting tools under "CurWeaponName" and "CurNonWeaponName".
+    void Start() override;
 };

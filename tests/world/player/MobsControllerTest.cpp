@@ -123,7 +123,8 @@ TEST_F(MobsControllerTest, EraseNeverRemovesTheSeatedPlayer) {
     ASSERT_FALSE(playerRef.IsNone());
     EXPECT_FALSE(driving->isInCar);
     EXPECT_EQ(player->transform.Parent(), nullptr);
-    EXPECT_EQ(player->transform.Position(), Vector3(5, 1, 5));  // where the seat was
+    EXPECT_TRUE(player->ActiveSelf());
+    EXPECT_EQ(player->transform.Position(), Vector3(5, 1.4f, 5));  // beside the seat
 }
 
 TEST_F(MobsControllerTest, StopAllMobsPutsCreaturesAndHostileVehiclesToSleep) {
