@@ -10,6 +10,7 @@
 #include "voxel/quarrix/VoxFileDataProvider.h"
 #include "voxel/quarrix/VoxelManager.h"
 #include "voxel/quarrix/VoxelParser.h"
+#include "voxel/jobs/quarrix/CCL_Isolator.h"
 
 namespace vs::test {
 namespace {
@@ -186,6 +187,35 @@ TEST_F(QuarrixLoading, ResetLoadsTheModelAgain) {
     ASSERT_TRUE(obj->voxelData);
     EXPECT_EQ(obj->voxelData->GetActiveVoxelCount(), 2);
     ASSERT_TRUE(RunUntil([&] { return Settled(*obj) && Shown(*obj); }));
+}
+
+}  // namespace
+}  // namespace vs::test
+
+namespace vs::test {
+namespace {
+
+TEST(QuarrixShippedModels, EveryModelLoadsAndStandsOnItsBase) {
+    struct Model {
+        const char* path;
+        int index;
+        engine::Vector3Int length;
+    };
+    const Model models[] = {{"models/quarrix/blocks", 0, {8, 8, 8}},   {"models/quarrix/blocks", 1, {8, 8, 8}},
+                            {"models/quarrix/blocks", 2, {4, 4, 4}},   {"models/quarrix/house", 0, {20, 13, 16}},
+                            {"models/quarrix/tower", 0, {14, 32, 14}}, {"models/quarrix/column", 0, {3, 12, 3}}};
+    for (const Model& m : models) {
+        Quarrix::VoxelParser parser(m.path, m.index, true);
+        auto grid = parser.ParseToVoxelData();
+        ASSERT_TRUE(grid) << m.path;
+        EXPECT_EQ(grid->length, m.length) << m.path;
+        Quarrix::CCL_Isolator isolator(Quarrix::IsolationOrigin::YNeg, *grid);
+        isolator.Begin(*grid);
+        const auto& labels = isolator.GetResults();
+        int anchored = 0;
+        for (uint32_t l : labels) anchored += l == 1;
+        EXPECT_EQ(anchored, grid->GetActiveVoxelCount()) << m.path << " has loose voxels";
+    }
 }
 
 }  // namespace
