@@ -28,19 +28,27 @@ void DestructionForce::OnFragmentSpawned(engine::SceneObject* fragment) {
     if (inverseDirection) d = -d;
     const float length = d.Magnitude();
     d = length <= 0.00001f ? engine::Vector3::zero : d / length;
-    cachedFragments->emplace_back(VoxPhysics::RefTo(body), d * destructionForce);
+    cachedFragments->push_back({VoxPhysics::RefTo(body), d * destructionForce, !VoxPhysics::IsKinematic(body)});
 }
 
 void DestructionForce::FixedUpdate() {
     auto& list = *cachedFragments;
     for (size_t i = list.size(); i-- > 0;) {
-        engine::Rigidbody* body = VoxPhysics::Get(list[i].first);
+        Pending& entry = list[i];
+        engine::Rigidbody* body = VoxPhysics::Get(entry.body);
         if (!body) {
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));  // the fragment is gone
             continue;
         }
-        if (VoxPhysics::IsKinematic(body)) continue;
-        VoxPhysics::AddVelocityChange(body, list[i].second);
+        if (VoxPhysics::IsKinematic(body)) {
+            entry.wasDynamic = false;
+            continue;
+        }
+        if (!entry.wasDynamic) {
+            entry.wasDynamic = true;
+            continue;
+        }
+        VoxPhysics::AddVelocityChange(body, entry.change);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }

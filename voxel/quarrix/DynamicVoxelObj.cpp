@@ -138,7 +138,10 @@ engine::Routine DynamicVoxelObj::_AddDestruction(DestructionData data, Fragmente
     if (!destructor) CreateJobs();
     if (!destructor) co_return;
     destructor->Prepare(data);
-    while (destructor && !destructor->isFinished()) co_await engine::NextFrame();
+    // At least one frame, however fast the job: every request of the same frame meets a busy object.
+    do {
+        co_await engine::NextFrame();
+    } while (destructor && !destructor->isFinished());
     if (!destructor || !voxelData) co_return;
 
     const NativeArray<int>& list = destructor->GetData();

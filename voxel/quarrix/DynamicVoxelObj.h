@@ -3,8 +3,8 @@
 // on a worker, empties them, and breaks the removed voxels into fragments by its settings; isolation of loose
 // parts and the mesh rebuild follow.
 //
-// A request is accepted or refused at once; the removal runs over a few frames. While a removal or its
-// fragmenting runs, further requests are refused.
+// A request is accepted or refused at once; the removal runs over a few frames (at least one, so every later
+// request of the same frame is refused). While a removal or its fragmenting runs, further requests are refused.
 // Threading: main thread; the shape and fragmenter jobs run on workers over their job objects' buffers.
 
 #include <memory>
