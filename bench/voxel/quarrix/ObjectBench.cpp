@@ -1,0 +1,185 @@
+// Whole removals on live voxel objects in the engine's frame loop, frames run back to back: from the request
+// to every object (the hit one and its fragments) being settled, with the longest main-thread frame and the
+// frame that spawns the fragments. Also twenty objects hit at once, as by one bomb.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "QuarrixBenchFixtures.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Random.h"
+#include "engine/render/MeshFilter.h"
+#include "voxel/quarrix/DynamicVoxelObj.h"
+
+namespace {
+
+using namespace quarrix_bench;
+using Clock = std::chrono::steady_clock;
+using Quarrix::DynamicVoxelObj;
+using Quarrix::DynSettings;
+using Quarrix::IsoSettings;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct World {
+    std::shared_ptr<Quarrix::MeshSettingsObj> mesh = std::make_shared<Quarrix::MeshSettingsObj>();
+    std::shared_ptr<IsoSettings> iso = std::make_shared<IsoSettings>();
+    std::shared_ptr<DynSettings> dyn = std::make_shared<DynSettings>();
+    std::shared_ptr<Quarrix::MeshSettingsObj> fragMesh = std::make_shared<Quarrix::MeshSettingsObj>();
+    std::shared_ptr<IsoSettings> fragIso = std::make_shared<IsoSettings>();
+    std::shared_ptr<DynSettings> fragDyn = std::make_shared<DynSettings>();
+    engine::SceneObject* parent = nullptr;
+
+    World(DynSettings::DestructionMode mode) {
+        engine::Engine::Reset();
+        engine::SceneManager::LoadNow("Bench", nullptr);
+        engine::Random::InitState(7);
+        fragIso->isolationMode = IsoSettings::IsolationMode::None;
+        fragDyn->destructionMode = DynSettings::DestructionMode::Remove;
+        dyn->destructionMode = mode;
+        dyn->fragmentTemplate = Template("Fragment", fragMesh, fragIso, fragDyn);
+        dyn->voxelTemplate = engine::SceneManager::TemplateScene().CreateObject("Voxel");
+        iso->isolationMode = IsoSettings::IsolationMode::Fragment;
+        iso->isolationFragmentTemplate = dyn->fragmentTemplate;
+        parent = engine::SceneObject::Create("Fragments");
+    }
+    ~World() { engine::Engine::Reset(); }
+
+    engine::SceneObject* Template(const char* name, std::shared_ptr<Quarrix::MeshSettingsObj> m,
+                                  std::shared_ptr<IsoSettings> i, std::shared_ptr<DynSettings> d) {
+        engine::SceneObject* t = engine::SceneManager::TemplateScene().CreateObject(name);
+        engine::SceneObject* child = engine::SceneManager::TemplateScene().CreateObject("Voxel Mesh");
+        child->transform.SetParent(&t->transform, false);
+        auto* o = t->AddComponent<DynamicVoxelObj>();
+        o->setPivot = false;
+        o->targetFilter = child->AddComponent<engine::MeshFilter>();
+        o->meshSettings = std::move(m);
+        o->isoSettings = std::move(i);
+        o->dynamicSettings = std::move(d);
+        return t;
+    }
+
+    DynamicVoxelObj* Object(Shape shape, int n, engine::Vector3 at) {
+        engine::SceneObject* root = engine::SceneObject::Create("Building");
+        root->transform.SetPosition(at);
+        engine::SceneObject* child = engine::SceneObject::Create("Voxel Mesh", &root->transform);
+        auto* o = root->AddComponent<DynamicVoxelObj>();
+        o->setPivot = false;
+        o->targetFilter = child->AddComponent<engine::MeshFilter>();
+        o->meshSettings = mesh;
+        o->isoSettings = iso;
+        o->dynamicSettings = dyn;
+        o->fragmentParent = parent;
+        o->AssignVoxelData(MakeGrid(shape, n), false);
+        return o;
+    }
+
+    static bool Busy(const DynamicVoxelObj& o) {
+        return o.meshRegenerationActive || o.meshRegenerationRequested || o.destructionActive || o.fragmenterActive ||
+               o.isolatorActive || o.isolatorRequested || o.isolationProcessorActive;
+    }
+    /// True while any voxel object in the scene has work pending.
+    static bool AnyBusy() {
+        for (DynamicVoxelObj* o : engine::FindObjectsOfType<DynamicVoxelObj>())
+            if (o->isValidObject && Busy(*o)) return true;
+        return false;
+    }
+    static void Settle() {
+        while (AnyBusy()) engine::Engine::Frame(1.0f / 60);
+    }
+};
+
+/// Runs frames until nothing is busy; returns total ms, and the longest frame and frame count through outs.
+double RunToSettled(double& longestFrame, int& frames) {
+    const auto start = Clock::now();
+    longestFrame = 0;
+    frames = 0;
+    do {
+        const auto f0 = Clock::now();
+        engine::Engine::Frame(1.0f / 60);
+        longestFrame = std::max(longestFrame, Ms(Clock::now() - f0));
+        ++frames;
+    } while (World::AnyBusy());
+    return Ms(Clock::now() - start);
+}
+
+void BM_Removal(benchmark::State& state) {
+    const auto mode = static_cast<DynSettings::DestructionMode>(state.range(0));
+    const float radius = static_cast<float>(state.range(1));
+    double total = 0, longest = 0, spawnFrame = 0;
+    int frames = 0, fragments = 0;
+    for (auto _ : state) {
+        World world(mode);
+        DynamicVoxelObj* obj = world.Object(Shape::Building, 64, engine::Vector3::zero);
+        World::Settle();
+        int spawned = 0;
+        obj->onFragmentSpawned.Add([&](engine::SceneObject*) { ++spawned; });
+        obj->onIsolationFragmentCreated.Add([&](engine::SceneObject*) { ++spawned; });
+        const auto t0 = Clock::now();
+        obj->AddDestruction_Sphere(engine::Vector3(32, 20, 32), radius);
+        double longestFrame = 0;
+        int n = 0;
+        const auto start = Clock::now();
+        do {
+            const int before = spawned;
+            const auto f0 = Clock::now();
+            engine::Engine::Frame(1.0f / 60);
+            const double ms = Ms(Clock::now() - f0);
+            longestFrame = std::max(longestFrame, ms);
+            if (before == 0 && spawned > 0) spawnFrame += ms;
+            ++n;
+        } while (World::AnyBusy());
+        const double ms = Ms(Clock::now() - start) + Ms(start - t0);
+        state.SetIterationTime(ms / 1e3);
+        total += ms;
+        longest += longestFrame;
+        frames += n;
+        fragments += spawned;
+    }
+    const double it = static_cast<double>(state.iterations());
+    state.counters["total_ms"] = total / it;
+    state.counters["longest_frame_ms"] = longest / it;
+    state.counters["spawn_frame_ms"] = spawnFrame / it;
+    state.counters["frames"] = frames / it;
+    state.counters["objects_spawned"] = fragments / it;
+}
+BENCHMARK(BM_Removal)
+    ->ArgsProduct({{0, 1, 2, 3}, {5, 10, 20}})
+    ->ArgNames({"mode", "radius"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+// One blast reaching twenty 32³ buildings: each gets a sphere request of radius 10, as Explosive::Explode asks.
+void BM_BlastAmongTwentyObjects(benchmark::State& state) {
+    double total = 0, longest = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        World world(DynSettings::DestructionMode::SphereBasedFragments);
+        std::vector<DynamicVoxelObj*> objects;
+        for (int i = 0; i < 20; ++i)
+            objects.push_back(world.Object(Shape::Building, 32, engine::Vector3(32.0f * (i % 5), 0, 32.0f * (i / 5))));
+        World::Settle();
+        for (int i = 0; i < 20; ++i)
+            objects[static_cast<size_t>(i)]->AddDestruction_Sphere(engine::Vector3(32.0f * (i % 5) + 16, 8, 32.0f * (i / 5) + 16), 10);
+        double l = 0;
+        int n = 0;
+        const double ms = RunToSettled(l, n);
+        state.SetIterationTime(ms / 1e3);
+        total += ms;
+        longest += l;
+        frames += n;
+    }
+    const double it = static_cast<double>(state.iterations());
+    state.counters["total_ms"] = total / it;
+    state.counters["longest_frame_ms"] = longest / it;
+    state.counters["frames"] = frames / it;
+}
+BENCHMARK(BM_BlastAmongTwentyObjects)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+}  // namespace
+
+// Frames run back to back here, so "frames" counts the hand-overs a removal needs (each job is polled once per
+// frame) while "total_ms" is the work itself; at 16 ms per frame the same removal finishes after "frames"
+// frames, with no frame longer than "longest_frame_ms" of main-thread work.
