@@ -3,18 +3,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "weapons/ChoosingWeapon.h"
+#include "weapons/ShootBehaviour.h"
 #include "world/player/MobsController.h"
 #include "world/player/PlayerManager.h"
 #include "world/ui/GravityMoveButtonScript.h"
 #include "world/vehicles/CarController.h"
 #include "world/vehicles/HelicopterController.h"
+#include "world/vehicles/HelicopterShooting.h"
 #include "world/vehicles/JetNitroBoostScript.h"
 #include "world/vehicles/NitroBoostScript.h"
 #include "world/vehicles/PlayerVehicleControllerPanelManagerScript.h"
 #include "world/vehicles/SaveRotationForCam.h"
 #include "world/vehicles/TankManager.h"
 #include "world/vehicles/VehicleRewardManager.h"
-#include "world/vehicles/VehicleShooting.h"
 #include "world/vehicles/airbaloonflightscript.h"
 
 using engine::SceneObject;
@@ -187,12 +188,26 @@ void VehicleDriving::NitroBoost(bool on) {
     if (nitro) nitro->SetCurFillness();
 }
 
-void VehicleDriving::StartVehicleShooting() {
-    if (SceneObject* v = vehicle.Get()) VehicleShooting::Start(*v);
-}
+void VehicleDriving::StartVehicleShooting() { VehicleGun(true); }
 
-void VehicleDriving::StopVehicleShooting() {
-    if (SceneObject* v = vehicle.Get()) VehicleShooting::Stop(*v);
+void VehicleDriving::StopVehicleShooting() { VehicleGun(false); }
+
+void VehicleDriving::VehicleGun(bool on) {
+    SceneObject* v = vehicle.Get();
+    if (!v) return;
+    if (v->GetComponent<TankManager>()) {
+        if (auto* gun = v->GetComponentInChildren<ShootBehaviour>(true)) {
+            if (on)
+                gun->StartShooting();
+            else
+                gun->StopShooting();
+        }
+    } else if (auto* gun = v->GetComponentInChildren<HelicopterShooting>(true)) {
+        if (on)
+            gun->StartHelicopterShooting();
+        else
+            gun->StopHelicopterShooting();
+    }
 }
 
 void VehicleDriving::AirbaloonGoUp(int direction) {

@@ -63,6 +63,9 @@ public:
     void Awake() override;
     /// Finds the nearest vehicle and shows its button (only runs on foot: the seated player is inactive).
     void Update() override;
+
+private:
+    void VehicleGun(bool on);
 };
 
 // A vehicle's kind is read from the components of `vehicle`, the object actually entered or left, never from
