@@ -12,6 +12,8 @@ void PropTemplateScript::TurnOnTemplateMode() {
 
 void PropTemplateScript::SetThatItIsntTemplate() {
     isItActualModel = true;
-    if (engine::SceneObject* look = BedTemplate.Get()) engine::Destroy(look);
+    engine::SceneObject* look = BedTemplate.Get();
+    // Removing a component at once also carries out the destructions queued so far: queue the look's after it.
     engine::DestroyImmediate(this);
+    if (look) engine::Destroy(look);
 }
