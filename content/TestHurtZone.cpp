@@ -13,7 +13,7 @@ void TestHurtZone::FixedUpdate() {
     SceneObject* player = FindWithTag("Player");
     auto* manager = player ? player->GetComponent<PlayerManager>() : nullptr;
     if (!manager) return;
-    const Bounds box(GetTransform().Position(), GetTransform().LossyScale());
+    const Bounds box(GetTransform().Position(), size);
     const bool now = box.Contains(player->transform.Position());
     if (now && (!inside || Time::Reached(nextHit))) {
         manager->Hitted(damage);
