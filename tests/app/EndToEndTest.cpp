@@ -58,9 +58,10 @@ constexpr const char* kToTheCity =
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* exe = std::getenv("VS_GAME_EXE");
-        if (!exe || !fs::exists(exe)) GTEST_SKIP() << "VS_GAME_EXE does not name the game executable";
-        game = exe;
+        game = VS_GAME_EXE;
+        ASSERT_TRUE(fs::exists(game)) << game;
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         folder = fs::temp_directory_path() /
                  ("vs-e2e-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
