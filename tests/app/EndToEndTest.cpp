@@ -2,6 +2,7 @@
 // first-start story, then walking, dying, continuing, restarting and going back to the menu.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -212,6 +213,38 @@ TEST_F(EndToEndTest, JumpButtonHeldFliesTheJetpackAndThePlayerComesDown) {
     ASSERT_EQ(run.reports.size(), 3u) << run.output;
     EXPECT_GT(run.reports[1].position.y, run.reports[0].position.y + 3);
     EXPECT_NEAR(run.reports[2].position.y, run.reports[0].position.y, 0.1f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EndToEndTest, DraggingTheLookAreaTurnsTheWayThePlayerWalks) {
+    const GameRun run = Play(std::string(kToTheCity) +
+                             "press-at 3 0.7 0.5\n"  // the look area covers the right of the screen
+                             "wait 0.05\n"
+                             "move 3 30 0\n"
+                             "wait 0.05\n"
+                             "move 3 60 0\n"
+                             "wait 0.05\n"
+                             "release 3\n"
+                             "wait 0.2\n"
+                             "report\n"
+                             "press-at 1 0.2 0.3\n"
+                             "wait 0.05\n"
+                             "move 1 0 120\n"
+                             "wait 1.0\n"
+                             "release 1\n"
+                             "wait 0.2\n"
+                             "report\n"
+                             "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.reports.size(), 2u) << run.output;
+    const engine::Vector3 walked = run.reports[1].position - run.reports[0].position;
+    EXPECT_NEAR(run.reports[0].position.x, 0.0f, 1e-3f);  // looking alone does not move
+    EXPECT_GT(walked.x, 0.5f);                            // a drag to the right turns right
+    EXPECT_GT(walked.z, 0.0f);
+    EXPECT_NEAR(std::sqrt(walked.x * walked.x + walked.z * walked.z), 5.0f, 0.5f);
 }
 
 }  // namespace
