@@ -117,6 +117,13 @@ protected:
     fs::path folder;
 };
 
+/// Script lines that hold the move stick pushed fully forward (`forward`) or back for `seconds`, then let go.
+/// The move area covers the left of the screen; 120 px is past the stick's radius.
+std::string Walk(bool forward, const char* seconds) {
+    return std::string("press-at 1 0.2 0.3\nwait 0.05\nmove 1 0 ") + (forward ? "120" : "-120") + "\nwait " +
+           seconds + "\nrelease 1\n";
+}
+
 bool Near(engine::Color32 a, engine::Color32 b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
@@ -124,12 +131,7 @@ bool Near(engine::Color32 a, engine::Color32 b, int tolerance) {
 TEST_F(EndToEndTest, StartMenuBigCityThenWalkingForwardMovesThePlayer) {
     const fs::path shot = folder / "city.png";
     const GameRun run = Play(std::string(kToTheCity) +
-                             "report\n"
-                             "press-at 1 0.2 0.3\n"  // the move area covers the left of the screen
-                             "wait 0.05\n"
-                             "move 1 0 120\n"         // the stick pushed fully forward
-                             "wait 2.0\n"
-                             "release 1\n"
+                             "report\n" + Walk(true, "2.0") +
                              "wait 0.3\n"
                              "report\n"
                              "quit\n",
@@ -166,11 +168,7 @@ TEST_F(EndToEndTest, StartMenuBigCityThenWalkingForwardMovesThePlayer) {
 
 TEST_F(EndToEndTest, HurtDieContinueRestartAndBackToTheMenu) {
     const GameRun run = Play(std::string(kToTheCity) +
-                         "press-at 1 0.2 0.3\n"
-                         "wait 0.05\n"
-                         "move 1 0 -120\n"  // backwards onto the test hazard 8 m behind the start
-                         "wait 1.6\n"
-                         "release 1\n"
+                         Walk(false, "1.6") +  // backwards onto the test hazard 8 m behind the start
                          "wait 4\n"
                          "report\n"         // dead, the game frozen
                          "tap ContinueButton\n"
@@ -229,12 +227,7 @@ TEST_F(EndToEndTest, DraggingTheLookAreaTurnsTheWayThePlayerWalks) {
                              "wait 0.05\n"
                              "release 3\n"
                              "wait 0.2\n"
-                             "report\n"
-                             "press-at 1 0.2 0.3\n"
-                             "wait 0.05\n"
-                             "move 1 0 120\n"
-                             "wait 1.0\n"
-                             "release 1\n"
+                             "report\n" + Walk(true, "1.0") +
                              "wait 0.2\n"
                              "report\n"
                              "quit\n");
