@@ -4,13 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "QuarrixBenchFixtures.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "voxel/quarrix/DynamicVoxelObj.h"
+#include "voxel/quarrix/Explosive.h"
 
 namespace {
 
@@ -54,6 +58,10 @@ struct World {
         auto* o = t->AddComponent<DynamicVoxelObj>();
         o->setPivot = false;
         o->targetFilter = child->AddComponent<engine::MeshFilter>();
+        auto* collider = child->AddComponent<engine::MeshCollider>();
+        collider->SetConvex(true);
+        o->targetCollider = collider;
+        t->AddComponent<engine::Rigidbody>();
         o->meshSettings = std::move(m);
         o->isoSettings = std::move(i);
         o->dynamicSettings = std::move(d);
@@ -67,6 +75,7 @@ struct World {
         auto* o = root->AddComponent<DynamicVoxelObj>();
         o->setPivot = false;
         o->targetFilter = child->AddComponent<engine::MeshFilter>();
+        o->targetCollider = child->AddComponent<engine::MeshCollider>();  // triangles: a static building
         o->meshSettings = mesh;
         o->isoSettings = iso;
         o->dynamicSettings = dyn;
@@ -77,7 +86,8 @@ struct World {
 
     static bool Busy(const DynamicVoxelObj& o) {
         return o.meshRegenerationActive || o.meshRegenerationRequested || o.destructionActive || o.fragmenterActive ||
-               o.isolatorActive || o.isolatorRequested || o.isolationProcessorActive;
+               o.isolatorActive || o.isolatorRequested || o.isolationProcessorActive || o.colliderBakeRequested ||
+               o.colliderBakeActive;
     }
     /// True while any voxel object in the scene has work pending.
     static bool AnyBusy() {
@@ -108,7 +118,7 @@ void BM_Removal(benchmark::State& state) {
     const auto mode = static_cast<DynSettings::DestructionMode>(state.range(0));
     const float radius = static_cast<float>(state.range(1));
     double total = 0, longest = 0, spawnFrame = 0;
-    int frames = 0, fragments = 0;
+    int fragments = 0;
     for (auto _ : state) {
         World world(mode);
         DynamicVoxelObj* obj = world.Object(Shape::Building, 64, engine::Vector3::zero);
@@ -119,7 +129,6 @@ void BM_Removal(benchmark::State& state) {
         const auto t0 = Clock::now();
         obj->AddDestruction_Sphere(engine::Vector3(32, 20, 32), radius);
         double longestFrame = 0;
-        int n = 0;
         const auto start = Clock::now();
         do {
             const int before = spawned;
@@ -128,20 +137,17 @@ void BM_Removal(benchmark::State& state) {
             const double ms = Ms(Clock::now() - f0);
             longestFrame = std::max(longestFrame, ms);
             if (before == 0 && spawned > 0) spawnFrame += ms;
-            ++n;
         } while (World::AnyBusy());
         const double ms = Ms(Clock::now() - start) + Ms(start - t0);
         state.SetIterationTime(ms / 1e3);
         total += ms;
         longest += longestFrame;
-        frames += n;
         fragments += spawned;
     }
     const double it = static_cast<double>(state.iterations());
     state.counters["total_ms"] = total / it;
     state.counters["longest_frame_ms"] = longest / it;
     state.counters["spawn_frame_ms"] = spawnFrame / it;
-    state.counters["frames"] = frames / it;
     state.counters["objects_spawned"] = fragments / it;
 }
 BENCHMARK(BM_Removal)
@@ -151,35 +157,45 @@ BENCHMARK(BM_Removal)
     ->UseManualTime()
     ->Iterations(5);
 
-// One blast reaching twenty 32³ buildings: each gets a sphere request of radius 10, as Explosive::Explode asks.
-void BM_BlastAmongTwentyObjects(benchmark::State& state) {
+// A bomb among twenty 16³ buildings set on a ring around it: one Explode, one sphere request of radius 10 cells
+// per building the overlap query finds.
+void BM_BombAmongTwentyObjects(benchmark::State& state) {
     double total = 0, longest = 0;
-    int frames = 0;
+    int hit = 0;
     for (auto _ : state) {
         World world(DynSettings::DestructionMode::SphereBasedFragments);
         std::vector<DynamicVoxelObj*> objects;
-        for (int i = 0; i < 20; ++i)
-            objects.push_back(world.Object(Shape::Building, 32, engine::Vector3(32.0f * (i % 5), 0, 32.0f * (i / 5))));
+        for (int i = 0; i < 20; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / 20.0f;
+            objects.push_back(world.Object(Shape::Building, 16, engine::Vector3(20 * std::cos(a) - 8, 0, 20 * std::sin(a) - 8)));
+        }
         World::Settle();
-        for (int i = 0; i < 20; ++i)
-            objects[static_cast<size_t>(i)]->AddDestruction_Sphere(engine::Vector3(32.0f * (i % 5) + 16, 8, 32.0f * (i / 5) + 16), 10);
+        auto* bomb = engine::SceneObject::Create("Bomb")->AddComponent<Quarrix::Explosive>();
+        bomb->isItBomb = false;
+        bomb->explosionRadius = 30;
+        bomb->explosionForce = 10;
+        bomb->GetTransform().SetPosition(engine::Vector3(0, 4, 0));
+        engine::Engine::Frame(1.0f / 60);
+        const auto t0 = Clock::now();
+        bomb->Explode();
+        for (DynamicVoxelObj* o : objects) hit += o->destructionActive;
         double l = 0;
         int n = 0;
-        const double ms = RunToSettled(l, n);
+        RunToSettled(l, n);
+        const double ms = Ms(Clock::now() - t0);
         state.SetIterationTime(ms / 1e3);
         total += ms;
         longest += l;
-        frames += n;
     }
     const double it = static_cast<double>(state.iterations());
     state.counters["total_ms"] = total / it;
     state.counters["longest_frame_ms"] = longest / it;
-    state.counters["frames"] = frames / it;
+    state.counters["objects_hit"] = hit / it;
 }
-BENCHMARK(BM_BlastAmongTwentyObjects)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_BombAmongTwentyObjects)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 
-// Frames run back to back here, so "frames" counts the hand-overs a removal needs (each job is polled once per
-// frame) while "total_ms" is the work itself; at 16 ms per frame the same removal finishes after "frames"
-// frames, with no frame longer than "longest_frame_ms" of main-thread work.
+// Frames run back to back here, so "total_ms" is the work itself (main thread and workers overlapping) rather
+// than a count of 16 ms frames; "longest_frame_ms" is the worst main-thread frame and "spawn_frame_ms" the frame
+// in which the first fragments appear.
