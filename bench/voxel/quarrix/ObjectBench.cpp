@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <cmath>
 
 #include "QuarrixBenchFixtures.h"
@@ -100,25 +101,53 @@ struct World {
     }
 };
 
-/// Runs frames until nothing is busy; returns total ms, and the longest frame and frame count through outs.
-double RunToSettled(double& longestFrame, int& frames) {
+/// What one timed removal measured.
+struct Outcome {
+    double totalMs = 0;        ///< from the request to every object settled
+    double longestFrameMs = 0; ///< the worst main-thread frame
+    double spawnFrameMs = 0;   ///< the frame in which `spawned` first grew
+};
+
+/// Calls `request`, then runs frames back to back until nothing is busy.
+Outcome RequestAndSettle(const std::function<void()>& request, const int& spawned) {
+    Outcome out;
     const auto start = Clock::now();
-    longestFrame = 0;
-    frames = 0;
+    request();
     do {
+        const int before = spawned;
         const auto f0 = Clock::now();
         engine::Engine::Frame(1.0f / 60);
-        longestFrame = std::max(longestFrame, Ms(Clock::now() - f0));
-        ++frames;
+        const double ms = Ms(Clock::now() - f0);
+        out.longestFrameMs = std::max(out.longestFrameMs, ms);
+        if (before == 0 && spawned > 0) out.spawnFrameMs = ms;
     } while (World::AnyBusy());
-    return Ms(Clock::now() - start);
+    out.totalMs = Ms(Clock::now() - start);
+    return out;
 }
+
+/// Averages of the outcomes, as counters.
+struct Totals {
+    Outcome sum;
+    double extra = 0;
+    void Add(const Outcome& o, benchmark::State& state) {
+        state.SetIterationTime(o.totalMs / 1e3);
+        sum.totalMs += o.totalMs;
+        sum.longestFrameMs += o.longestFrameMs;
+        sum.spawnFrameMs += o.spawnFrameMs;
+    }
+    void Report(benchmark::State& state, const char* extraName) const {
+        const double it = static_cast<double>(state.iterations());
+        state.counters["total_ms"] = sum.totalMs / it;
+        state.counters["longest_frame_ms"] = sum.longestFrameMs / it;
+        state.counters["spawn_frame_ms"] = sum.spawnFrameMs / it;
+        state.counters[extraName] = extra / it;
+    }
+};
 
 void BM_Removal(benchmark::State& state) {
     const auto mode = static_cast<DynSettings::DestructionMode>(state.range(0));
     const float radius = static_cast<float>(state.range(1));
-    double total = 0, longest = 0, spawnFrame = 0;
-    int fragments = 0;
+    Totals totals;
     for (auto _ : state) {
         World world(mode);
         DynamicVoxelObj* obj = world.Object(Shape::Building, 64, engine::Vector3::zero);
@@ -126,29 +155,11 @@ void BM_Removal(benchmark::State& state) {
         int spawned = 0;
         obj->onFragmentSpawned.Add([&](engine::SceneObject*) { ++spawned; });
         obj->onIsolationFragmentCreated.Add([&](engine::SceneObject*) { ++spawned; });
-        const auto t0 = Clock::now();
-        obj->AddDestruction_Sphere(engine::Vector3(32, 20, 32), radius);
-        double longestFrame = 0;
-        const auto start = Clock::now();
-        do {
-            const int before = spawned;
-            const auto f0 = Clock::now();
-            engine::Engine::Frame(1.0f / 60);
-            const double ms = Ms(Clock::now() - f0);
-            longestFrame = std::max(longestFrame, ms);
-            if (before == 0 && spawned > 0) spawnFrame += ms;
-        } while (World::AnyBusy());
-        const double ms = Ms(Clock::now() - start) + Ms(start - t0);
-        state.SetIterationTime(ms / 1e3);
-        total += ms;
-        longest += longestFrame;
-        fragments += spawned;
+        totals.Add(RequestAndSettle([&] { obj->AddDestruction_Sphere(engine::Vector3(32, 20, 32), radius); }, spawned),
+                   state);
+        totals.extra += spawned;
     }
-    const double it = static_cast<double>(state.iterations());
-    state.counters["total_ms"] = total / it;
-    state.counters["longest_frame_ms"] = longest / it;
-    state.counters["spawn_frame_ms"] = spawnFrame / it;
-    state.counters["objects_spawned"] = fragments / it;
+    totals.Report(state, "objects_spawned");
 }
 BENCHMARK(BM_Removal)
     ->ArgsProduct({{0, 1, 2, 3}, {5, 10, 20}})
@@ -160,14 +171,14 @@ BENCHMARK(BM_Removal)
 // A bomb among twenty 16³ buildings set on a ring around it: one Explode, one sphere request of radius 10 cells
 // per building the overlap query finds.
 void BM_BombAmongTwentyObjects(benchmark::State& state) {
-    double total = 0, longest = 0;
-    int hit = 0;
+    Totals totals;
     for (auto _ : state) {
         World world(DynSettings::DestructionMode::SphereBasedFragments);
         std::vector<DynamicVoxelObj*> objects;
         for (int i = 0; i < 20; ++i) {
             const float a = 6.2831853f * static_cast<float>(i) / 20.0f;
-            objects.push_back(world.Object(Shape::Building, 16, engine::Vector3(20 * std::cos(a) - 8, 0, 20 * std::sin(a) - 8)));
+            objects.push_back(
+                world.Object(Shape::Building, 16, engine::Vector3(20 * std::cos(a) - 8, 0, 20 * std::sin(a) - 8)));
         }
         World::Settle();
         auto* bomb = engine::SceneObject::Create("Bomb")->AddComponent<Quarrix::Explosive>();
@@ -176,21 +187,14 @@ void BM_BombAmongTwentyObjects(benchmark::State& state) {
         bomb->explosionForce = 10;
         bomb->GetTransform().SetPosition(engine::Vector3(0, 4, 0));
         engine::Engine::Frame(1.0f / 60);
-        const auto t0 = Clock::now();
-        bomb->Explode();
-        for (DynamicVoxelObj* o : objects) hit += o->destructionActive;
-        double l = 0;
-        int n = 0;
-        RunToSettled(l, n);
-        const double ms = Ms(Clock::now() - t0);
-        state.SetIterationTime(ms / 1e3);
-        total += ms;
-        longest += l;
+        int spawned = 0;
+        for (DynamicVoxelObj* o : objects) {
+            o->onFragmentSpawned.Add([&](engine::SceneObject*) { ++spawned; });
+            o->onVoxelsRemoved.Add([&](const Quarrix::NativeArray<int>&) { ++totals.extra; });
+        }
+        totals.Add(RequestAndSettle([&] { bomb->Explode(); }, spawned), state);
     }
-    const double it = static_cast<double>(state.iterations());
-    state.counters["total_ms"] = total / it;
-    state.counters["longest_frame_ms"] = longest / it;
-    state.counters["objects_hit"] = hit / it;
+    totals.Report(state, "objects_hit");
 }
 BENCHMARK(BM_BombAmongTwentyObjects)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
