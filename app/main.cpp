@@ -12,15 +12,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "content/BuildList.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
+#include "engine/ui/EventSystem.h"
 
 namespace {
 
@@ -50,44 +54,33 @@ void Usage() {
 
 std::optional<Options> Parse(int argc, char** argv) {
     Options o;
+    const std::pair<std::string_view, std::string*> texts[] = {
+        {"--screenshot", &o.screenshot}, {"--scene", &o.scene}, {"--data", &o.data}, {"--assets", &o.assets}};
     for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        auto value = [&]() -> std::optional<std::string_view> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string_view(argv[++i]);
-        };
+        const std::string_view a = argv[i];
         if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--frames") {
-            auto v = value();
-            if (!v || !ParseNumber(*v, o.frames) || o.frames < 0) return std::nullopt;
-        } else if (a == "--screenshot") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.screenshot = *v;
-        } else if (a == "--scene") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.scene = *v;
+            continue;
+        }
+        if (i + 1 >= argc) return std::nullopt;  // every other option takes a value
+        const std::string_view v = argv[++i];
+        bool known = false;
+        for (const auto& [name, field] : texts)
+            if (a == name) {
+                *field = v;
+                known = true;
+            }
+        if (known) continue;
+        if (a == "--frames") {
+            if (!ParseNumber(v, o.frames) || o.frames < 0) return std::nullopt;
         } else if (a == "--seed") {
             uint32_t s = 0;
-            auto v = value();
-            if (!v || !ParseNumber(*v, s)) return std::nullopt;
+            if (!ParseNumber(v, s)) return std::nullopt;
             o.seed = s;
-        } else if (a == "--data") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.data = *v;
-        } else if (a == "--assets") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.assets = *v;
         } else if (a == "--size") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            const size_t x = v->find('x');
-            if (x == std::string_view::npos || !ParseNumber(v->substr(0, x), o.width) ||
-                !ParseNumber(v->substr(x + 1), o.height) || o.width <= 0 || o.height <= 0)
+            const size_t x = v.find('x');
+            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) ||
+                !ParseNumber(v.substr(x + 1), o.height) || o.width <= 0 || o.height <= 0)
                 return std::nullopt;
         } else {
             return std::nullopt;
@@ -100,12 +93,6 @@ std::string DefaultDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/voxel-sandbox";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/voxel-sandbox";
     return (std::filesystem::temp_directory_path() / "voxel-sandbox").string();
-}
-
-bool QuitRequested() {
-    // Only the window's close matters here; input events stay queued for the input module.
-    SDL_PumpEvents();
-    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
 }  // namespace
@@ -130,6 +117,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Headless runs (tests, CI) keep the null audio device, which still advances playback.
+    if (!opt.headless) (void)engine::Audio::UseSdlDevice();
+    engine::Input::Init(!opt.headless);
+    engine::EventSystem::Init();
     engine::SceneManager::SetBuildList(content::BuildList());
     int first = 0;
     if (!opt.scene.empty()) {
@@ -150,7 +141,7 @@ int main(int argc, char** argv) {
         const int fps = engine::Time::TargetFrameRate();
         float delta = 1.0f / static_cast<float>(fps > 0 ? fps : 60);
         if (!opt.headless) {
-            if (QuitRequested()) break;
+            if (engine::Input::QuitRequested()) break;
             const Uint64 now = SDL_GetPerformanceCounter();
             const double elapsed = static_cast<double>(now - last) / frequency;
             if (fps > 0 && elapsed < 1.0 / fps) {
@@ -169,6 +160,8 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty() && !engine::Graphics::SaveScreenshot(opt.screenshot)) rc = 1;
     engine::Engine::Quit();
     engine::Engine::Reset();
+    engine::EventSystem::Shutdown();
+    engine::Input::Shutdown();
     engine::Graphics::Shutdown();
     engine::Log::Info("voxel-sandbox: ran {0} frames", ran);
     return rc;

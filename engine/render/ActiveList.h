@@ -4,13 +4,15 @@
 // instead of searching scenes. Removal swaps the last entry in: the order is not the enable order.
 // Threading: main thread only.
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
 
 /// A component's index in its ActiveList; copies start unlisted.
 struct ListSlot {
-    int index = -1;  ///< -1 while not listed
+    int index = -1;      ///< -1 while not listed
+    uint64_t order = 0;  ///< grows with each listing: earlier-enabled items have smaller numbers
     ListSlot() = default;
     ListSlot(const ListSlot&) {}
     ListSlot& operator=(const ListSlot&) { return *this; }
@@ -23,6 +25,8 @@ public:
     /// Lists `item` once; `slot` is the item's own slot member.
     static void Add(T& item, ListSlot& slot) {
         if (slot.index >= 0) return;
+        static uint64_t nextOrder = 0;
+        slot.order = ++nextOrder;
         slot.index = static_cast<int>(Entries().size());
         Entries().push_back({&item, &slot});
     }

@@ -16,7 +16,7 @@ Camera* Camera::Main() {
         Camera* c = ActiveList<Camera>::At(i);
         if (!c->CompareTag("MainCamera")) continue;
         // Several tagged cameras: the one enabled first wins, whatever order the list is in.
-        if (!best || c->Handle().index < best->Handle().index) best = c;
+        if (!best || c->slot.order < best->slot.order) best = c;
     }
     return best;
 }
