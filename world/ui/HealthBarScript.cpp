@@ -4,7 +4,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Objects.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
@@ -47,9 +46,7 @@ void HealthBarScript::DeadEffects() {
     }
     pm->_health = 0;
     if (engine::AudioSource* sound = pm->death_sound.Get()) sound->Play();
-    ChoosingWeapon* weapons = pm->_choosing_weapons_script.Get();
-    if (!weapons) weapons = engine::FindObjectOfType<ChoosingWeapon>(true);
-    if (weapons) weapons->StopHitting();
+    if (ChoosingWeapon* weapons = pm->WeaponSwitcher()) weapons->StopHitting();
     if (UImanagerScript* hud = pm->_uimanager.Get()) hud->DeathPanelOn();
 }
 
