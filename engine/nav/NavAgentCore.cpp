@@ -280,11 +280,10 @@ void NavAgentCore::StartCrossing() {
 }
 
 void NavAgentCore::UpdateCrossing(float dt) {
+    // The landing follows the link's end; its start may leave the mesh (a link starting at the agent itself).
     const OffMeshLinkData d = world->GetLinkData(crossing.link, crossing.reverse);
-    if (d.valid) {
-        crossing.data = d;
-        if (d.connected) crossing.to = d.endPos;
-    }
+    if (d.valid) crossing.data = d;
+    world->LinkLanding(crossing.link, crossing.reverse, crossing.to);
     if (!agent.autoTraverseOffMeshLink) {
         velocity = Vector3::zero;
         return;
@@ -312,21 +311,18 @@ void NavAgentCore::CompleteLink() {
 void NavAgentCore::Land() {
     const Vector3 target = crossing.to;
     crossing = Crossing{};
-    RefreshFilter();
-    NavPolyRef ref = 0;
-    Vector3 p;
-    if (!world->FindNearest(target, world->query.attachExtents, *filter, ref, p)) {
-        onMesh = false;
+    if (!Reseat(target)) position = target;
+}
+
+bool NavAgentCore::Reseat(const Vector3& point) {
+    if (!Attach(point)) {
         hasPath = false;
         velocity = Vector3::zero;
-        position = target;
         WarnOffMesh();
-        return;
+        return false;
     }
-    position = p;
-    corridor->reset(ref, NavFloat3(p));
-    onMesh = true;
     if (hasPath) Replan();
+    return true;
 }
 
 void NavAgentCore::SyncFromTransform() {
@@ -340,21 +336,7 @@ void NavAgentCore::SyncFromTransform() {
         position = base;
         return;
     }
-    RefreshFilter();
-    NavPolyRef ref = 0;
-    Vector3 p;
-    if (!world->FindNearest(base, world->query.attachExtents, *filter, ref, p)) {
-        onMesh = false;
-        hasPath = false;
-        written = false;
-        velocity = Vector3::zero;
-        WarnOffMesh();
-        return;
-    }
-    position = p;
-    corridor->reset(ref, NavFloat3(p));
-    onMesh = true;
-    if (hasPath) Replan();
+    if (!Reseat(base)) written = false;
 }
 
 void NavAgentCore::WriteTransform(float dt) {
@@ -378,16 +360,12 @@ void NavAgentCore::OnMeshChanged() {
         }
         return;
     }
+    // A polygon ref outlives its tile only as a stale ref, so a valid one is still under the agent.
     const NavPolyRef first = corridor->getFirstPoly();
-    if (!first || !world->mesh->isValidPolyRef(first)) {
-        if (!Attach(position)) {
-            hasPath = false;
-            velocity = Vector3::zero;
-            WarnOffMesh();
-            return;
-        }
-    }
-    if (hasPath) Replan();
+    if (!first || !world->mesh->isValidPolyRef(first))
+        Reseat(position);
+    else if (hasPath)
+        Replan();
 }
 
 OffMeshLinkData NavAgentCore::CurrentLink() const {

@@ -82,6 +82,9 @@ private:
     void StartCrossing();
     void UpdateCrossing(float dt);
     void Land();
+    /// Attaches at the mesh point nearest `point` and replans a path being followed; off the mesh (warned) when
+    /// no mesh is near.
+    bool Reseat(const Vector3& point);
     void Arrive();
     void SyncFromTransform();
     void WriteTransform(float dt);

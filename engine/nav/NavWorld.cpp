@@ -13,6 +13,7 @@
 #include "engine/jobs/JobSystem.h"
 #include "engine/nav/NavAgentCore.h"
 #include "engine/nav/NavBuildRequest.h"
+#include "engine/nav/NavFloat3.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshLink.h"
@@ -25,12 +26,6 @@ namespace {
 /// Nodes of the library's own query object (used for straight paths, surface moves and nearest-point searches).
 constexpr int kQueryNodes = 2048;
 
-void ToFloats(const Vector3& v, float* out) {
-    out[0] = v.x;
-    out[1] = v.y;
-    out[2] = v.z;
-}
-Vector3 FromFloats(const float* f) { return {f[0], f[1], f[2]}; }
 
 int KeyX(int64_t key) { return static_cast<int>(key >> 32); }
 int KeyZ(int64_t key) { return static_cast<int>(static_cast<int32_t>(key & 0xffffffff)); }
@@ -145,13 +140,12 @@ bool NavWorld::FindNearest(const Vector3& point, const Vector3& extents, const d
                            Vector3& nearest) const {
     ref = 0;
     if (!navQuery || active.empty()) return false;
-    float p[3], e[3], n[3];
-    ToFloats(point, p);
-    ToFloats(extents, e);
+    float n[3];
     dtPolyRef found = 0;
-    if (dtStatusFailed(navQuery->findNearestPoly(p, e, &filter, &found, n)) || !found) return false;
+    if (dtStatusFailed(navQuery->findNearestPoly(NavFloat3(point), NavFloat3(extents), &filter, &found, n)) || !found)
+        return false;
     ref = found;
-    nearest = FromFloats(n);
+    nearest = ToVector3(n);
     return true;
 }
 
@@ -382,18 +376,16 @@ bool NavWorld::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxD
     if (!(maxDistance > 0.0f) || !navQuery || active.empty()) return false;
     dtQueryFilter filter;
     MakeFilter(areaMask, filter);
-    float p[3], e[3];
-    ToFloats(source, p);
-    ToFloats(Vector3{maxDistance, maxDistance, maxDistance}, e);
+    const NavFloat3 p(source);
     NearestCollector collector(*navQuery, p);
-    navQuery->queryPolygons(p, e, &filter, &collector);
+    navQuery->queryPolygons(p, NavFloat3(Vector3{maxDistance, maxDistance, maxDistance}), &filter, &collector);
     if (!collector.ref) return false;
     const float d = std::sqrt(collector.best);
     if (d > maxDistance) return false;
     unsigned char area = 0;
     mesh->getPolyArea(collector.ref, &area);
     const int a = AreaFromBuildId(area);
-    hit.position = FromFloats(collector.closest);
+    hit.position = ToVector3(collector.closest);
     hit.normal = Vector3::up;
     hit.distance = d;
     hit.mask = a >= 0 && a < 32 ? static_cast<int>(1u << a) : 0;
@@ -466,18 +458,15 @@ void NavWorld::AppendStraightPath(const Vector3& from, const Vector3& to, const 
         straightRefs.resize(capacity);
     }
     float* verts = straightVerts.data();
-    float a[3], b[3];
-    ToFloats(from, a);
-    ToFloats(to, b);
     int n = 0;
-    navQuery->findStraightPath(a, b, polys, count, verts, straightFlags.data(), straightRefs.data(), &n,
+    navQuery->findStraightPath(NavFloat3(from), NavFloat3(to), polys, count, verts, straightFlags.data(), straightRefs.data(), &n,
                                static_cast<int>(capacity), 0);
     if (n == 0) {
         push(from);
         push(to);
         return;
     }
-    for (int i = 0; i < n; ++i) push(FromFloats(verts + i * 3));
+    for (int i = 0; i < n; ++i) push(ToVector3(verts + i * 3));
 }
 
 void NavWorld::PlanCorners(const NavPlan& plan, int firstSegment, const Vector3& from, const NavPolyRef* polys,
@@ -501,6 +490,13 @@ const NavWorld::LinkSlot* NavWorld::FindLink(NavMeshLinkId id) const {
 
 NavWorld::LinkSlot* NavWorld::FindLink(NavMeshLinkId id) {
     return const_cast<LinkSlot*>(static_cast<const NavWorld*>(this)->FindLink(id));
+}
+
+bool NavWorld::LinkLanding(NavMeshLinkId id, bool reverse, Vector3& landing) const {
+    const LinkSlot* slot = FindLink(id);
+    if (!slot || !(reverse ? slot->startRef : slot->endRef)) return false;
+    landing = reverse ? slot->startOnMesh : slot->endOnMesh;
+    return true;
 }
 
 uint32_t NavWorld::LinkVersion(NavMeshLinkId id) const {
@@ -548,11 +544,11 @@ bool NavWorld::UpdateLink(NavMeshLinkId id, const Vector3& start, const Vector3&
     return true;
 }
 
-bool NavWorld::SetLinkActivated(NavMeshLinkId id, bool value) {
+bool NavWorld::SetLinkRule(NavMeshLinkId id, bool NavMeshLinkParams::*rule, bool value) {
     LinkSlot* slot = FindLink(id);
     if (!slot) return false;
-    if (slot->params.activated != value) {
-        slot->params.activated = value;
+    if (slot->params.*rule != value) {
+        slot->params.*rule = value;
         ++slot->version;
         ++linkTopology;
         edgesDirty = true;
@@ -560,16 +556,10 @@ bool NavWorld::SetLinkActivated(NavMeshLinkId id, bool value) {
     return true;
 }
 
+bool NavWorld::SetLinkActivated(NavMeshLinkId id, bool value) { return SetLinkRule(id, &NavMeshLinkParams::activated, value); }
+
 bool NavWorld::SetLinkBidirectional(NavMeshLinkId id, bool value) {
-    LinkSlot* slot = FindLink(id);
-    if (!slot) return false;
-    if (slot->params.bidirectional != value) {
-        slot->params.bidirectional = value;
-        ++slot->version;
-        ++linkTopology;
-        edgesDirty = true;
-    }
-    return true;
+    return SetLinkRule(id, &NavMeshLinkParams::bidirectional, value);
 }
 
 bool NavWorld::RemoveLink(NavMeshLinkId id) {

@@ -157,10 +157,13 @@ private:
 
     const LinkSlot* FindLink(NavMeshLinkId id) const;
     LinkSlot* FindLink(NavMeshLinkId id);
+    /// The landing point of a link crossed forward (or reversed) when that end lies on the mesh.
+    bool LinkLanding(NavMeshLinkId id, bool reverse, Vector3& landing) const;
     /// Version of a link, or 0 when it is gone.
     uint32_t LinkVersion(NavMeshLinkId id) const;
     uint64_t LinkTopology() const { return linkTopology; }
     void SnapLink(LinkSlot& slot);
+    bool SetLinkRule(NavMeshLinkId id, bool NavMeshLinkParams::*rule, bool value);
     void RebuildEdges();
 
     void RegisterAgent(NavAgentCore* agent);

@@ -141,6 +141,32 @@ TEST_F(WallLevel, StoppedAgentKeepsItsPathAndResumes) {
     EXPECT_LT(FlatDistance(agent->GetTransform().Position(), {17, 0, 17}), 0.05f);
 }
 
+TEST_F(WallLevel, BaseOffsetLiftsTheTransformAboveTheMesh) {
+    NavMeshAgent* agent = Spawn({3, 0, 16});
+    const float meshY = agent->NextPosition().y;
+    agent->baseOffset = 3.0f;
+    ASSERT_TRUE(agent->SetDestination({17, 0, 17}));
+    Step(1);
+    EXPECT_NEAR(agent->GetTransform().Position().y, meshY + 3.0f, 1e-4f);
+    EXPECT_TRUE(RunUntil([&] { return !agent->HasPath(); }, 10.0f));
+    EXPECT_NEAR(agent->GetTransform().Position().y, agent->NextPosition().y + 3.0f, 1e-4f);
+    // Re-enabled up there, it attaches to the mesh below the offset, not to nothing.
+    agent->SetEnabled(false);
+    agent->SetEnabled(true);
+    EXPECT_TRUE(agent->IsOnNavMesh());
+    EXPECT_NEAR(agent->GetTransform().Position().y, agent->NextPosition().y + 3.0f, 1e-4f);
+}
+
+TEST_F(WallLevel, SettingTheVelocityRestartsSteeringFromIt) {
+    NavMeshAgent* agent = Spawn({3, 0, 16});
+    ASSERT_TRUE(agent->SetDestination({17, 0, 16}));
+    Step(50);
+    ASSERT_NEAR(agent->Velocity().Magnitude(), agent->speed, 1e-3f);
+    agent->SetVelocity(Vector3::zero);
+    Step(1);
+    EXPECT_NEAR(agent->Velocity().Magnitude(), agent->acceleration * 0.02f, 1e-3f);
+}
+
 TEST_F(WallLevel, TimeScaleZeroFreezesAgentsButPathsStillComputeAtOnce) {
     NavMeshAgent* agent = Spawn({3, 0, 16});
     Time::SetTimeScale(0.0f);
@@ -316,6 +342,9 @@ TEST_P(LocalRebuildTest, RemovedWallOpensANewPathWhileTheAgentWalks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LocalRebuildTest,
-                         testing::Values(NavMeshUpdateMode::ReplaceAll, NavMeshUpdateMode::TilesInBounds));
+                         testing::Values(NavMeshUpdateMode::ReplaceAll, NavMeshUpdateMode::TilesInBounds),
+                         [](const testing::TestParamInfo<NavMeshUpdateMode>& p) {
+                             return p.param == NavMeshUpdateMode::ReplaceAll ? "LocalDataSet" : "SurfacePatch";
+                         });
 
 }  // namespace

@@ -172,6 +172,30 @@ TEST_F(GapLevel, LinkEndFollowingAMovingTargetIsReAimedByTheUpdateCall) {
     EXPECT_LT(FlatDistance(agent->GetTransform().Position(), {22, kHeight, 5}), 0.05f);
 }
 
+TEST_F(GapLevel, LinkFromTheAgentToAMovingTargetIsCrossedAtOnceAndFollowsIt) {
+    // A chaser adds a link from itself to its target and re-aims it every frame, as it sets its destination.
+    SceneObject* target = SceneObject::Create("target");
+    target->transform.SetPosition({18, kHeight, 2});
+    NavMeshAgent* agent = Spawn({9.3f, 0, 5});
+    NavMeshLink* link = agent->Owner().AddComponent<NavMeshLink>();
+    link->startTransform = &agent->GetTransform();
+    link->endTransform = &target->transform;
+    link->UpdatePositions();
+    bool crossed = false;
+    const bool caught = RunUntil(
+        [&] { return crossed && !agent->IsOnOffMeshLink(); }, 10.0f, [&] {
+            target->transform.Translate({0, 0, 0.01f}, Space::World);  // stays on the platform
+            link->UpdatePositions();
+            agent->SetDestination(target->transform.Position());
+            crossed = crossed || agent->IsOnOffMeshLink();
+        });
+    ASSERT_TRUE(caught);
+    // Landed where the target was when the crossing ended, within one frame of its motion.
+    EXPECT_LT(FlatDistance(agent->GetTransform().Position(), target->transform.Position()),
+              agent->speed * 0.02f + 0.01f + 1e-3f);
+    EXPECT_NEAR(agent->GetTransform().Position().y, kHeight, 2 * settings.cellHeight);
+}
+
 TEST_F(GapLevel, AutomaticLinkUpdatesFollowTheTargetEveryFrame) {
     SceneObject* target = SceneObject::Create("target");
     target->transform.SetPosition({16, kHeight, 2});
