@@ -169,6 +169,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, BuildModeTable,
                                            BuildModeCase{"asleep with an armed car", false, true, true},
                                            BuildModeCase{"asleep, nothing armed", false, false, true}));
 
+TEST_F(UImanagerScriptTest, VehicleBuildModeLeavesTheWeaponToItsButtonUntilClosing) {
+    Step();
+    registry->isSmthActive = true;
+    rig.weapons->Switch_Cur_Weapon("car_builder_mode_weapon");  // the vehicle build button's own switch
+    rig.ui->TurnCarBuildMode(true);
+    EXPECT_EQ(rig.weapons->cur_Weapon_name, "car_builder_mode_weapon");
+    EXPECT_TRUE(rig.manager->isPlayerInCreativeMode);
+    EXPECT_TRUE(rig.moving->isBuildingModeActivated);
+    EXPECT_FALSE(rig.jumpButton->ActiveSelf());
+    EXPECT_FALSE(rig.utilsButtons->ActiveSelf());
+    EXPECT_TRUE(registry->isSmthActive);  // the vehicle build mode leaves the creatures alone
+    rig.ui->TurnCarBuildMode(false);
+    EXPECT_EQ(rig.weapons->cur_Weapon_name, "hammer");
+    EXPECT_FALSE(rig.manager->isPlayerInCreativeMode);
+    EXPECT_TRUE(rig.utilsButtons->ActiveSelf());
+}
+
 TEST_F(UImanagerScriptTest, BonusesByName) {
     Step();
     auto* gauge = rig.manager->jetpack_radial_image.Get();
