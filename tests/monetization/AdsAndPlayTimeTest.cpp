@@ -207,3 +207,17 @@ TEST_F(RewardGatesTest, StartButtonOverlayFollowsTheSelectedMap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdsTest, GameResumesWhenTheAdManagerGoesAwayDuringAnAd) {
+    SceneObject* pickup = Trigger("Bonus", {RewardOrder::Bonus});
+    facade->ShowRewardedAD(pickup);
+    ASSERT_EQ(Time::TimeScale(), 0);
+    Destroy(&ads->Owner());
+    Engine::Frames(1, 0.02f);
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_TRUE(paid.empty());
+}
+
+}  // namespace

@@ -213,3 +213,35 @@ TEST_F(UImanagerScriptTest, CatalogueBoxToggleMarksItsUse) {
 }
 
 }  // namespace
+
+namespace {
+
+class BareHudTest : public vs::test::EngineTest {};
+
+TEST_F(BareHudTest, HubWorksWithoutAnyOfTheOptionalParts) {
+    // No registry, weapons, vehicles, bonuses, catalogue, save window, panels or touch areas.
+    SceneObject* player = SceneObject::Create("Player");
+    auto* pm = player->AddComponent<PlayerManager>();
+    auto* hub = SceneObject::Create("HUD")->AddComponent<UImanagerScript>();
+    hub->Player = player;
+    hub->_player_manager = pm;
+    pm->_health = 0;
+    Time::SetTimeScale(0);
+    hub->DeathPanelOn();
+    hub->ContinueButtonMethod();
+    EXPECT_EQ(pm->_health, 100);
+    hub->CleanUp();
+    hub->TurnBuildMode(true);
+    EXPECT_TRUE(pm->isPlayerInCreativeMode);
+    hub->TurnBuildMode(false);
+    hub->TurnCarBuildMode(true);
+    hub->TurnCarBuildMode(false);
+    hub->OpenCloseObjContainer();
+    hub->OffTheLoadingPanel();
+    Step(40);
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_FALSE(pm->isDead);
+    EXPECT_FALSE(pm->isPlayerInCreativeMode);
+}
+
+}  // namespace
