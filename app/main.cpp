@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "content/BuildList.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Headless runs (tests, CI) keep the null audio device, which still advances playback.
+    if (!opt.headless) (void)engine::Audio::UseSdlDevice();
     engine::Input::Init(!opt.headless);
     engine::EventSystem::Init();
     engine::SceneManager::SetBuildList(content::BuildList());
