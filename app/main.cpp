@@ -17,6 +17,7 @@
 
 #include "app/InputScript.h"
 #include "content/BuildList.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -132,6 +133,9 @@ int main(int argc, char** argv) {
 
     if (!opt.headless)
         URLOpener::SetBrowser([](std::string_view url) { return SDL_OpenURL(std::string(url).c_str()) == 0; });
+
+    // Headless runs (tests, CI) keep the null audio device, which still advances playback.
+    if (!opt.headless) (void)engine::Audio::UseSdlDevice();
     engine::Input::Init(!opt.headless);
     engine::EventSystem::Init();
     engine::SceneManager::SetBuildList(content::BuildList());
