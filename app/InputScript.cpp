@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "world/player/PlayerManager.h"
 
 namespace app {
 
@@ -176,9 +177,11 @@ bool InputScript::Run(const Command& c) {
             return true;
         case Op::Report: {
             const std::string& scene = SceneManager::ActiveScene().Name();
-            if (SceneObject* player = FindWithTag("Player"))
-                Log::Info("script: player at {0} in {1}", player->transform.Position(), scene);
-            else
+            if (SceneObject* player = FindWithTag("Player")) {
+                const PlayerManager* manager = player->GetComponent<PlayerManager>();
+                Log::Info("script: player at {0} in {1} health {2}", player->transform.Position(), scene,
+                          manager ? manager->_health : -1.0f);
+            } else
                 Log::Info("script: no player in {0}", scene);
             return true;
         }

@@ -9,7 +9,8 @@
 //   press-at FINGER X Y     finger down at (X, Y), fractions of the screen from the bottom left
 //   move FINGER DX DY       move the finger to DX, DY pixels from where it went down (y up)
 //   release FINGER          lift the finger
-//   report                  log "script: player at (x, y, z) in SCENE" (the object tagged "Player")
+//   report                  log "script: player at (x, y, z) in SCENE health H" (the object tagged "Player";
+//                           H is -1 without a PlayerManager), or "script: no player in SCENE"
 //   screenshot PATH         save the last frame as a PNG picture
 //   quit                    end the run
 // Object names may contain spaces: everything after the command (and the finger) is the name.

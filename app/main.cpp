@@ -122,9 +122,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Headless runs (tests, CI) keep the null audio device, which still advances playback.
-    if (!opt.headless) (void)engine::Audio::UseSdlDevice();
-
     std::optional<app::InputScript> script;
     if (!opt.script.empty()) {
         script = app::InputScript::Load(opt.script);
@@ -136,6 +133,9 @@ int main(int argc, char** argv) {
 
     if (!opt.headless)
         URLOpener::SetBrowser([](std::string_view url) { return SDL_OpenURL(std::string(url).c_str()) == 0; });
+
+    // Headless runs (tests, CI) keep the null audio device, which still advances playback.
+    if (!opt.headless) (void)engine::Audio::UseSdlDevice();
     engine::Input::Init(!opt.headless);
     engine::EventSystem::Init();
     engine::SceneManager::SetBuildList(content::BuildList());

@@ -1,16 +1,16 @@
 #pragma once
-// The reward overlay of the menu's map start button: shown while the chosen map is unlocked by a rewarded ad.
-// Threading: main thread only.
+// The reward gate of the map start button: the menu shows its overlay for maps that cost an ad. Its start
+// leaves the overlay as the scene sets it.
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
+#include "monetization/ObjectButtonRewardManager.h"
 
-/// On the map start button.
-class StartSceneButtonRewardManager : public engine::Behaviour<StartSceneButtonRewardManager> {
+/// On the selected-map panel's start button.
+class StartSceneButtonRewardManager
+    : public engine::Behaviour<StartSceneButtonRewardManager, ObjectButtonRewardManager> {
 public:
-    engine::Ref<engine::SceneObject> reward_icon;  ///< the overlay over the start button
-
-    /// Shows (true) or hides the overlay.
-    void TurnRewardBlocker(bool turn);
+    void Start() override {}
+    /// Shows (true) or hides the reward overlay; the lock flag stays as it is.
+    void TurnRewardBlocker(bool turn) {
+        if (engine::SceneObject* icon = reward_icon.Get()) icon->SetActive(turn);
+    }
 };
