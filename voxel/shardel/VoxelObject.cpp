@@ -41,7 +41,7 @@ void VoxelObject::Start() {
 }
 
 void VoxelObject::CreateMeshChild(int modelIndex) {
-    MeshHolder& holder = MeshChild::Create(Owner(), MeshChildName(modelIndex), engine::Vector3(-0.5f, 0.5f, 0.5f),
+    engine::MeshFilter& holder = MeshChild::Create(Owner(), MeshChildName(modelIndex), engine::Vector3(-0.5f, 0.5f, 0.5f),
                                            material);
     holder.Owner().transform.SetAsFirstSibling();
     meshFiler = &holder;
@@ -244,7 +244,7 @@ void VoxelObject::OnDestroy() { ForceJobDispose(); }
 void VoxelObject::OnApplicationQuit() { ForceJobDispose(); }
 
 engine::Transform& VoxelObject::MeshSpace() const {
-    if (MeshHolder* holder = meshFiler.Get()) return holder->Owner().transform;
+    if (engine::MeshFilter* holder = meshFiler.Get()) return holder->Owner().transform;
     return Owner().transform;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Objects.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/voxel/shardel/GridFixtures.h"
 #include "tests/voxel/shardel/ShardelFixture.h"
 #include "voxel/shardel/IVoxelOwner.h"
@@ -64,10 +65,15 @@ TEST_F(ShardelLoading, EveryModelOfAFileBecomesAnObject) {
 
 TEST_F(ShardelLoading, MeshChildPlacement) {
     WriteVox("box.vox", {Box(2, 3, 4)});
-    VoxelObject* v = Spawn("Box", "box.vox");
+    auto material = engine::Material::Create();
+    VoxelObject* v = Spawn("Box", "box.vox", [&](VoxelObject& o) { o.material = material; });
     Step();
     ASSERT_TRUE(v->meshFiler);
     engine::Transform& child = v->meshFiler->Owner().transform;
+    auto* renderer = child.Owner().GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->SharedMaterial(), material);
+    EXPECT_TRUE(renderer->CastsShadows());
     EXPECT_EQ(child.Parent(), &v->GetTransform());
     EXPECT_EQ(child.LocalPosition(), Vector3(-0.5f, 0.5f, 0.5f));
     EXPECT_EQ(child.LocalRotation(), Shardel::MeshChild::Rotation());
