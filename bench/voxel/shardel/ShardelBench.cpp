@@ -358,6 +358,43 @@ void BM_Collapse(benchmark::State& state) {
 }
 BENCHMARK(BM_Collapse)->Arg(1)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A 64^3 building cut through at mid height: the collapse pass splits off the smaller part. search_ms: the piece
+// search (on a worker); apply_ms: splitting the part off and starting the re-mesh (main thread); remesh_ms: the
+// frames until the new mesh shows (main thread, with physics).
+void BM_CollapseBuilding(benchmark::State& state) {
+    Scene scene;
+    scene.Write("building64.vox", Building, 64);
+    double searchMs = 0, applyMs = 0, remeshMs = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene::Reset();
+        VoxelObject* v = LoadObject("building64.vox", VoxelObject::DestructionType::PassiveVoxelRemoval, true);
+        v->delayRecalculation = false;
+        for (int i = 0; i < v->data.Length(); ++i)
+            if (v->data.Cell(i).z == 33) v->RemoveVoxel(i);
+        engine::Mesh* before = v->meshFiler->mesh.get();
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        v->needsCollapsing = true;
+        v->Update();
+        v->collapseBuilder->handle.Complete();
+        const auto t1 = Clock::now();
+        v->Update();
+        const auto t2 = Clock::now();
+        for (int f = 0; f < 30 && v->meshFiler->mesh.get() == before; ++f) engine::Engine::Frame(0.02f);
+        const auto t3 = Clock::now();
+        searchMs += Ms(t0, t1);
+        applyMs += Ms(t1, t2);
+        remeshMs += Ms(t2, t3);
+        ++runs;
+    }
+    state.counters["search_ms"] = searchMs / runs;
+    state.counters["apply_ms"] = applyMs / runs;
+    state.counters["remesh_ms"] = remeshMs / runs;
+}
+BENCHMARK(BM_CollapseBuilding)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Loading a 128^3 building with pre-computed fragments and no list file: the fragment table is computed and every
 // fragment object built at load.
 void BM_LoadWithoutListFile(benchmark::State& state) {
