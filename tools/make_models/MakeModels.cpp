@@ -10,6 +10,7 @@
 
 #include "engine/io/VoxFile.h"
 #include "engine/io/VoxWriter.h"
+#include "tools/make_models/ModelShape.h"
 
 namespace {
 
@@ -34,18 +35,8 @@ VoxFile NewFile() {
     return f;
 }
 
-// A model of the given size filled by `cell` (0 leaves a cell empty). Axes as in the file: z up.
 VoxModel Model(int sx, int sy, int sz, const std::function<uint8_t(int, int, int)>& cell) {
-    VoxModel m;
-    m.sizeX = sx;
-    m.sizeY = sy;
-    m.sizeZ = sz;
-    for (int z = 0; z < sz; ++z)
-        for (int y = 0; y < sy; ++y)
-            for (int x = 0; x < sx; ++x)
-                if (uint8_t c = cell(x, y, z))
-                    m.voxels.push_back({static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(z), c});
-    return m;
+    return tools::ModelOf(sx, sy, sz, [&](int x, int y, int z) { return static_cast<int>(cell(x, y, z)); });
 }
 
 VoxFile Tree() {

@@ -12,6 +12,7 @@
 #include "engine/core/FileIO.h"
 #include "engine/core/Random.h"
 #include "engine/io/VoxWriter.h"
+#include "tools/make_models/ModelShape.h"
 #include "voxel/shardel/DestructionPreFragmentSettings.h"
 #include "voxel/shardel/FragmentList.h"
 #include "voxel/shardel/FragmentTable.h"
@@ -34,19 +35,7 @@ const std::pair<Colour, engine::VoxColor> kPalette[] = {
 
 using Shape = std::function<int(int x, int y, int z)>;
 
-engine::VoxModel Make(int sx, int sy, int sz, const Shape& shape) {
-    engine::VoxModel m;
-    m.sizeX = sx;
-    m.sizeY = sy;
-    m.sizeZ = sz;
-    for (int z = 0; z < sz; ++z)
-        for (int y = 0; y < sy; ++y)
-            for (int x = 0; x < sx; ++x)
-                if (const int c = shape(x, y, z); c > 0)
-                    m.voxels.push_back({static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(z),
-                                        static_cast<uint8_t>(c)});
-    return m;
-}
+engine::VoxModel Make(int sx, int sy, int sz, const Shape& shape) { return tools::ModelOf(sx, sy, sz, shape); }
 
 // A small building (z up): walls with windows, a floor slab every five cells, a flat roof.
 engine::VoxModel Building() {
