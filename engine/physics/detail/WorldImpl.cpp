@@ -1034,7 +1034,7 @@ void WorldImpl::WriteBack() {
     auto write = [&](BodyState& b) {
         if (!b.inWorld || b.kinematic || !b.core->isActive()) return;
         const btTransform& t = b.core->getWorldTransform();
-        Quaternion q = FromBt(t.getRotation()).Normalized();
+        Quaternion q = FromBt(t.getRotation());
         Vector3 p = FromBt(t.getOrigin()) - q * b.com;
         if (!IsFinite(p) || !IsFinite(q)) {
             WarnOnce(b.warned, 1u << 9, "Rigidbody on '" + b.rb->Owner().name + "': the simulation diverged");
