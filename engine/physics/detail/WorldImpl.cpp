@@ -313,7 +313,7 @@ void WorldImpl::Add(Collider& c) {
     QueueCollider(*raw);
 }
 
-void WorldImpl::Remove(Collider& c, bool /*destroying*/) {
+void WorldImpl::Remove(Collider& c) {
     ColliderState* s = c.state.Get();
     if (!s) return;
     if (s->object && s->role == ObjectRole::Static && s->object->getBroadphaseHandle()) {

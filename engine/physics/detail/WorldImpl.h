@@ -62,7 +62,7 @@ public:
 
     // Registration (components call these from OnEnable/OnDisable and their destructors).
     void Add(Collider& c);
-    void Remove(Collider& c, bool destroying);
+    void Remove(Collider& c);
     void Add(Rigidbody& rb);
     void Remove(Rigidbody& rb);
     void Add(Joint& j);
