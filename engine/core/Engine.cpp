@@ -4,6 +4,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Objects.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -39,6 +40,7 @@ struct State {
     uint64_t callSeq = 0;
     std::vector<FrameHook*> hooks;
     int passDepth = 0;
+    double lastPrefsSave = 0;  ///< real time of the last preference save
 };
 
 State& S() {
@@ -235,6 +237,12 @@ void Engine::Frame(float delta, float realDelta) {
     for (FrameHook* h : EngineInternal::SortedHooks()) detail::Guarded("EndOfFrame", [&] { h->EndOfFrame(); });
     FlushDestroyed();
     SceneManager::ProcessPendingLoad();
+    // Preferences reach the disk at most once a second of real time while they change.
+    State& s = S();
+    if (Prefs::IsDirty() && t.realTime - s.lastPrefsSave >= 1.0) {
+        s.lastPrefsSave = t.realTime;
+        Prefs::Save();
+    }
 }
 
 void Engine::Frames(int count, float delta) {
@@ -256,6 +264,7 @@ void Engine::RemoveHook(FrameHook* hook) { std::erase(S().hooks, hook); }
 void Engine::Quit() {
     ForEachLive([](Component* c) { detail::Guarded("OnApplicationQuit", [&] { c->OnApplicationQuit(); }); });
     if (QuitHandler()) QuitHandler()();
+    Prefs::Save();
 }
 
 std::function<void()>& Engine::QuitHandler() {
@@ -276,6 +285,7 @@ void Engine::Reset() {
         if (c) c->live = false, c->liveSlot = -1;
     s.live.clear();
     s.holes = 0;
+    s.lastPrefsSave = 0;
     Time::S() = Time::State{};
 }
 

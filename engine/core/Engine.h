@@ -50,8 +50,7 @@ public:
     static void AddHook(FrameHook* hook);
     static void RemoveHook(FrameHook* hook);
 
-    /// Calls OnApplicationQuit on every live component, then the quit handler (the executable saves the
-    /// preferences there).
+    /// Calls OnApplicationQuit on every live component, then the quit handler, then saves the preferences.
     static void Quit();
     static std::function<void()>& QuitHandler();
     /// Forgets everything: scenes, routines, delayed calls, clocks (tests).

@@ -117,6 +117,7 @@ void DontDestroyOnLoad(SceneObject* object) {
         Scene* from = o->GetScene();
         if (from) kept.Adopt(from->Release(o));
     }
+    root.RefreshActive();  // marked while its scene was still being built: the kept scene runs
 }
 
 std::vector<SceneObject*> AllLoadedObjects(bool includeInactive) {

@@ -111,6 +111,7 @@ private:
     friend struct EngineInternal;
     friend struct EngineSlots;
     friend SceneObject* InstantiateHierarchy(const SceneObject&, Transform*, bool, const Vector3*, const Quaternion*);
+    friend void DontDestroyOnLoad(SceneObject*);
     explicit SceneObject(std::string name);
 
     template <class T>

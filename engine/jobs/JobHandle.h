@@ -6,6 +6,7 @@
 // the caller may then read and write the buffers the job was given. Before that the caller must not write them.
 
 #include <memory>
+#include <utility>
 
 namespace engine {
 

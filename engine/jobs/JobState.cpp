@@ -28,16 +28,21 @@ void RunBatch(JobState& job, int batch) {
 
 }  // namespace
 
-void JobState::RunClaimedBatches() {
+JobState::Claimed JobState::Claim() {
+    // Reading first keeps repeated calls on a drained job from moving the counter at all.
+    if (Exhausted()) return {};
+    const std::int64_t first = nextBatch.fetch_add(claimSize, std::memory_order_relaxed);
+    return {first, std::min<std::int64_t>(first + claimSize, batchCount)};
+}
+
+void JobState::RunFrom(Claimed claimed) {
     int finished = 0;
-    // Reading first keeps repeated calls on a drained job from pushing the counter towards overflow.
-    while (!Exhausted()) {
-        const int batch = nextBatch.fetch_add(1, std::memory_order_relaxed);
-        if (batch >= batchCount) break;
-        RunBatch(*this, batch);
-        ++finished;
+    for (; !claimed.Empty(); claimed = Claim()) {
+        for (std::int64_t batch = claimed.first; batch < claimed.end; ++batch) {
+            RunBatch(*this, static_cast<int>(batch));
+            ++finished;
+        }
     }
-    if (finished == 0) return;
     if (unfinished.fetch_sub(finished, std::memory_order_acq_rel) != finished) return;
     // Last batch: nobody can call the work any more, so its captures go before completion is published.
     single = nullptr;

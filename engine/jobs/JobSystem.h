@@ -50,9 +50,10 @@ public:
 }  // namespace engine
 
 // Scheduling allocates once per job (its shared state, plus the std::function when its captures do not fit the
-// small buffer); an index-range job is one queue entry however many batches it has, and batches are claimed
-// through an atomic counter, so the per-index cost is one call. There are no dependencies between jobs: a chain
-// completes one job before scheduling the next.
+// small buffer); an index-range job is one queue entry however many batches it has. Threads claim batches through
+// an atomic counter, a large job in runs of consecutive batches (about eight claims per thread), so even batch
+// size 1 over a million items does not serialise on that counter; the per-index cost is one indirect call.
+// There are no dependencies between jobs: a chain completes one job before scheduling the next.
 //
 // Completing a handle runs the job's unstarted batches on the waiting thread, so the main thread never waits on
 // workers that are busy with other jobs, and a job may complete a job it scheduled. IsCompleted never runs work.

@@ -80,8 +80,12 @@ JobHandle WorkerPool::Submit(std::shared_ptr<JobState> job) {
         if (!stopping) {
             if (threads.empty()) StartLocked();
             if (!threads.empty()) {
+                // Claiming one batch at a time costs a contended atomic per batch; a large job is claimed in
+                // runs instead, still small enough (about kClaimsPerThread per thread) to even out the load.
+                const int threadCount = static_cast<int>(threads.size()) + 1;
+                job->claimSize = std::max(1, job->batchCount / (threadCount * kClaimsPerThread));
                 queue.push_back(job);
-                queuedHint.store(static_cast<int>(queue.size()), std::memory_order_relaxed);
+                queuedHint.store(static_cast<int>(queue.size()), std::memory_order_seq_cst);
                 queued = true;
                 sleepers = sleeping > 0;
             }
@@ -89,12 +93,10 @@ JobHandle WorkerPool::Submit(std::shared_ptr<JobState> job) {
     }
     if (!queued) {
         job->RunClaimedBatches();
-    } else if (sleepers) {
-        if (job->batchCount > 1) {
-            wake.notify_all();
-        } else {
-            wake.notify_one();
-        }
+    } else if (sleepers && job->batchCount > 1) {
+        wake.notify_all();
+    } else if (sleepers && spinning.load(std::memory_order_seq_cst) == 0) {
+        wake.notify_one();  // a spinning worker takes it sooner than a woken one could
     }
     return JobHandle(std::move(job));
 }
@@ -123,27 +125,40 @@ std::shared_ptr<JobState> WorkerPool::TakeLocked() {
             queue.pop_front();
         }
     }
-    queuedHint.store(static_cast<int>(queue.size()), std::memory_order_relaxed);
+    queuedHint.store(static_cast<int>(queue.size()), std::memory_order_seq_cst);
     return job;
 }
 
-std::shared_ptr<JobState> WorkerPool::SpinForWork() {
+bool WorkerPool::SpinForWork(std::shared_ptr<JobState>& job, JobState::Claimed& claimed) {
+    if (spinning.fetch_add(1, std::memory_order_relaxed) >= kMaxSpinning) {
+        spinning.fetch_sub(1, std::memory_order_relaxed);
+        return false;
+    }
+    // A worker counts as spinning until it holds a batch, so a job another thread claimed first (a handle
+    // completed right after scheduling) makes Submit wake nobody.
+    bool found = false;
     const auto until = std::chrono::steady_clock::now() + kSpinTime;
     do {
-        if (queuedHint.load(std::memory_order_relaxed) > 0) {
-            std::lock_guard lock(mutex);
-            if (std::shared_ptr<JobState> job = TakeLocked()) return job;
+        // try_lock: a spinning worker never queues on the mutex behind the thread that is submitting.
+        if (queuedHint.load(std::memory_order_relaxed) > 0 && mutex.try_lock()) {
+            job = TakeLocked();
+            mutex.unlock();
+            if (job) claimed = job->Claim();
+            found = !claimed.Empty();
+            if (found) break;
         }
         std::this_thread::yield();
     } while (std::chrono::steady_clock::now() < until);
-    return nullptr;
+    spinning.fetch_sub(1, std::memory_order_seq_cst);
+    return found;
 }
 
 void WorkerPool::WorkerLoop() {
     onWorker = true;
     for (;;) {
-        std::shared_ptr<JobState> job = SpinForWork();
-        if (!job) {
+        std::shared_ptr<JobState> job;
+        JobState::Claimed claimed;
+        if (!SpinForWork(job, claimed)) {
             std::unique_lock lock(mutex);
             ++sleeping;
             wake.wait(lock, [&] {
@@ -152,8 +167,15 @@ void WorkerPool::WorkerLoop() {
             });
             --sleeping;
             if (!job) return;
+            lock.unlock();
+            claimed = job->Claim();
         }
-        job->RunClaimedBatches();
+        // Submit skips the wake-up while a worker is looking, and this one just stopped: if work is left and
+        // nobody else looks, pass it on. Paired seq_cst with Submit: one of the two sees the other's update.
+        if (queuedHint.load(std::memory_order_seq_cst) > 0 && spinning.load(std::memory_order_seq_cst) == 0) {
+            wake.notify_one();
+        }
+        if (!claimed.Empty()) job->RunFrom(claimed);
     }
 }
 

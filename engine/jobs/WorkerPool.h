@@ -15,10 +15,9 @@
 #include <vector>
 
 #include "engine/jobs/JobHandle.h"
+#include "engine/jobs/JobState.h"
 
 namespace engine {
-
-struct JobState;
 
 /// A lazily started set of worker threads taking jobs from one first-in, first-out queue.
 class WorkerPool {
@@ -47,12 +46,16 @@ private:
     void WorkerLoop();
     void StartLocked();
     std::shared_ptr<JobState> TakeLocked();
-    std::shared_ptr<JobState> SpinForWork();
+    bool SpinForWork(std::shared_ptr<JobState>& job, JobState::Claimed& claimed);
     void StopAndResize(int workerCount);
 
     /// How long an idle worker keeps looking for work before it sleeps: waking a sleeping thread costs tens of
     /// microseconds, more than most jobs scheduled in a burst take.
     static constexpr std::chrono::microseconds kSpinTime{50};
+    /// Most workers looking for work at once; more only contend for the queue's lock.
+    static constexpr int kMaxSpinning = 2;
+    /// Claims each thread makes of a large parallel job on average when the load is even.
+    static constexpr int kClaimsPerThread = 8;
 
     std::mutex lifeMutex;                           ///< serialises Stop and Configure
     mutable std::mutex mutex;                       ///< guards everything below
@@ -60,6 +63,7 @@ private:
     std::deque<std::shared_ptr<JobState>> queue;    ///< jobs with batches left to claim, oldest first
     std::vector<std::thread> threads;               ///< running workers; empty while stopped
     std::atomic<int> queuedHint{0};                 ///< queue length as of its last change, read without the lock
+    std::atomic<int> spinning{0};                   ///< workers looking for work without sleeping
     int sleeping = 0;                               ///< workers blocked on `wake`
     int workers = 1;                                ///< workers to start
     bool stopping = false;                          ///< set while Stop drains and joins
@@ -67,8 +71,9 @@ private:
 
 }  // namespace engine
 
-// Idle workers look for work for a short while before sleeping, and Submit signals only when a worker sleeps, so
-// a burst of jobs costs no system calls once the workers are awake.
+// Idle workers look for work for a short while before sleeping. Submit wakes a sleeper for a one-batch job only
+// when no worker is looking already (every sleeper for a parallel job), so a burst of jobs costs few system calls:
+// waking a thread costs the submitter tens of microseconds on some machines.
 //
 // A parallel job stays at the front of the queue until its last batch is claimed, so every free worker joins it;
 // a one-batch job leaves the queue when taken. Claiming goes through the job's own counter, which is also how a

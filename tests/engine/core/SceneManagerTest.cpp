@@ -79,3 +79,25 @@ TEST_F(SceneManagerTest, UnknownScenesAreLoggedAndIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneManagerTest, ObjectKeptDuringItsSceneBuildWakesAndSurvives) {
+    SceneManager::SetBuildList({
+        {"Start",
+         [](Scene& s) {
+             SceneObject* o = s.CreateObject("manager");
+             o->AddComponent<Marker>()->label = "manager";
+             DontDestroyOnLoad(o);
+         }},
+        {"Menu", [](Scene& s) { Build(s, "menu"); }},
+    });
+    SceneManager::LoadNow(0);
+    EXPECT_EQ(events, (std::vector<std::string>{"manager:awake"}));
+    SceneManager::LoadScene(1);
+    Engine::Frame(0.02f);
+    ASSERT_NE(FindObject("manager"), nullptr);
+    EXPECT_TRUE(FindObject("manager")->ActiveInHierarchy());
+}
+
+}  // namespace

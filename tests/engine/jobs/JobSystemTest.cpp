@@ -102,15 +102,18 @@ TEST_P(ParallelForTest, VisitsEveryIndexOnceAndEachBatchInOrderOnOneThread) {
 }
 
 const RangeCase kRangeCases[] = {
-    {0, 1},      {0, 64},     {-5, 8},   {1, 1},    {3, 1},        {5, 64},  {64, 64},
-    {65, 64},    {1000, 1},   {1000, 7}, {10, 0},   {10, -3},      {4096, 1024},
-    {100000, 1024},
+    {0, 1},     {0, 64},    {-5, 8},     {1, 1},  {3, 1},   {5, 64},      {64, 64},        {65, 64},
+    {1000, 1},  {1000, 3},  {1000, 7},   {10, 0}, {10, -3}, {4096, 1024}, {100000, 1024},  {12345, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParallelForTest,
                          testing::Combine(testing::Values(1, 4), testing::ValuesIn(kRangeCases)),
                          [](const testing::TestParamInfo<ParallelForTest::ParamType>& param) {
-                             auto text = [](int v) { return v < 0 ? "m" + std::to_string(-v) : std::to_string(v); };
+                             auto text = [](int v) {
+                                 std::string digits = std::to_string(v);
+                                 std::replace(digits.begin(), digits.end(), '-', 'm');
+                                 return digits;
+                             };
                              const RangeCase c = std::get<1>(param.param);
                              return "workers" + std::to_string(std::get<0>(param.param)) + "_count" + text(c.count) +
                                     "_batch" + text(c.batchSize);
@@ -214,16 +217,39 @@ TEST_F(JobSystemTest, IsCompletedStaysFalseWhileTheJobIsBlocked) {
     EXPECT_TRUE(handle.IsCompleted());
 }
 
+TEST_F(JobSystemTest, AFreeWorkerRunsAJobWhileOthersAreBlocked) {
+    // Two of the three workers are held; a later job must still run without anyone completing its handle.
+    std::latch started{2};
+    std::latch gate{1};
+    std::vector<JobHandle> blocked;
+    for (int i = 0; i < 2; ++i) {
+        blocked.push_back(JobSystem::Schedule([&] {
+            started.count_down();
+            gate.wait();
+        }));
+    }
+    started.wait();
+    int result = 0;
+    const JobHandle free = JobSystem::Schedule([&result] { result = 5; });
+    while (!free.IsCompleted()) std::this_thread::yield();
+    EXPECT_EQ(result, 5);
+    for (const JobHandle& h : blocked) EXPECT_FALSE(h.IsCompleted());
+    gate.count_down();
+    for (const JobHandle& h : blocked) h.Complete();
+}
+
 TEST_F(JobSystemTest, CapturesAreReleasedWhenTheJobCompletes) {
     // A handle kept for polling must not keep the job's buffers alive.
     auto buffer = std::make_shared<std::vector<int>>(100, 1);
     const std::weak_ptr<std::vector<int>> watch = buffer;
-    const JobHandle single = JobSystem::Schedule([buffer] { (*buffer)[0] = 2; });
-    const JobHandle range = JobSystem::ScheduleParallelFor(100, 8, [buffer](int i) { (*buffer)[static_cast<size_t>(i)] += 1; });
+    size_t seen = 0;
+    const JobHandle single = JobSystem::Schedule([buffer, &seen] { seen = buffer->size(); });
+    const JobHandle range =
+        JobSystem::ScheduleParallelFor(100, 8, [buffer](int i) { (*buffer)[static_cast<size_t>(i)] += i; });
     single.Complete();
     range.Complete();
-    EXPECT_EQ((*buffer)[0], 3);
-    EXPECT_EQ((*buffer)[99], 2);
+    EXPECT_EQ(seen, 100u);
+    EXPECT_EQ((*buffer)[99], 100);
     buffer.reset();
     EXPECT_TRUE(watch.expired());
 }
@@ -312,13 +338,14 @@ TEST_F(OneWorkerTest, CompleteRunsQueuedJobsWhileTheWorkerIsBlocked) {
 }
 
 TEST_F(OneWorkerTest, AJobMayCompleteAJobItScheduled) {
-    int inner = 0;
+    // The only worker runs the outer job and waits on the inner one: it must run the inner batches itself.
+    std::atomic<int> inner{0};
     int outer = 0;
     const JobHandle handle = JobSystem::Schedule([&] {
         JobSystem::ScheduleParallelFor(100, 10, [&inner](int) { ++inner; }).Complete();
-        outer = inner;
+        outer = inner.load();
     });
-    handle.Complete();
+    while (!handle.IsCompleted()) std::this_thread::yield();  // polling leaves the outer job to the worker
     EXPECT_EQ(outer, 100);
 }
 
