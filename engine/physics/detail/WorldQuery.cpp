@@ -28,7 +28,7 @@ btTransform ShapeFrame(const ColliderState& c) {
 
 bool Accept(const ColliderState& c, const QueryFilter& f, const WorldImpl& w) {
     if (!c.valid || c.wheel) return false;
-    if (!(f.layerMask & (1u << (c.layer & 31)))) return false;
+    if (!(f.layerMask & (1u << (c.collider->Owner().layer & 31)))) return false;
     if (c.trigger && !f.triggers) return false;
     if (f.skipBody && c.body == f.skipBody) return false;
     if (&c == f.skipCollider) return false;
@@ -241,15 +241,19 @@ struct RayWalk : btBroadphaseRayCallback {
     }
 };
 
+/// Broadphase boxes end exactly at the shapes' surfaces; queries look a little further so that touching counts.
+constexpr float kBroadphasePad = 1e-3f;
+
+/// Walks the broadphase along a ray of unit direction `dir` and `length` metres.
 template <class F>
-void WalkRay(btBroadphaseInterface& bp, const btVector3& from, const btVector3& to, F fn) {
+void WalkRay(btBroadphaseInterface& bp, const btVector3& from, const btVector3& dir, float length, F fn) {
     RayWalk<F> walk(std::move(fn));
-    btVector3 dir = (to - from).normalized();
+    const btVector3 to = from + dir * (length + kBroadphasePad);
     for (int i = 0; i < 3; ++i) {
         walk.m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1.0f / dir[i];
         walk.m_signs[i] = walk.m_rayDirectionInverse[i] < 0;
     }
-    walk.m_lambda_max = dir.dot(to - from);
+    walk.m_lambda_max = length + kBroadphasePad;
     bp.rayTest(from, to, walk);
 }
 
@@ -263,7 +267,8 @@ void WalkBox(btBroadphaseInterface& bp, const btVector3& mn, const btVector3& mx
         }
     } walk;
     walk.fn = &fn;
-    bp.aabbTest(mn, mx, walk);
+    const btVector3 pad(kBroadphasePad, kBroadphasePad, kBroadphasePad);
+    bp.aabbTest(mn - pad, mx + pad, walk);
 }
 
 bool RayArgs(const Vector3& origin, const Vector3& dir, float& maxDistance, Vector3& unit) {
@@ -292,11 +297,10 @@ bool WorldImpl::Raycast(const Vector3& origin, const Vector3& dirIn, float maxDi
     Vector3 dir;
     if (!RayArgs(origin, dirIn, maxDistance, dir)) return false;
     Flush();
-    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     float best = maxDistance;
     ColliderState* bestCollider = nullptr;
     Vector3 bestNormal;
-    WalkRay(*broadphase, from, to, [&](const btCollisionObject* o, btBroadphaseRayCallback& walk) {
+    WalkRay(*broadphase, ToBt(origin), ToBt(dir), maxDistance, [&](const btCollisionObject* o, btBroadphaseRayCallback& walk) {
         ForColliders(o, [&](ColliderState& c) {
             if (!Accept(c, f, *this)) return;
             float t;
@@ -323,8 +327,7 @@ void WorldImpl::RaycastAll(const Vector3& origin, const Vector3& dirIn, float ma
     Vector3 dir;
     if (!RayArgs(origin, dirIn, maxDistance, dir)) return;
     Flush();
-    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-    WalkRay(*broadphase, from, to, [&](const btCollisionObject* o, btBroadphaseRayCallback&) {
+    WalkRay(*broadphase, ToBt(origin), ToBt(dir), maxDistance, [&](const btCollisionObject* o, btBroadphaseRayCallback&) {
         ForColliders(o, [&](ColliderState& c) {
             if (!Accept(c, f, *this)) return;
             float t;
