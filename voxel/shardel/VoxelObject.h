@@ -24,6 +24,7 @@
 #include "engine/io/VoxFile.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector3Int.h"
+#include "engine/physics/Collision.h"
 #include "voxel/jobs/Allocator.h"
 #include "voxel/shardel/CollapseBuilder.h"
 #include "voxel/shardel/DestructionFragmentNRSettings.h"
@@ -199,8 +200,12 @@ public:
     void ComputeCollision(float relativeVel, engine::Vector3 point, engine::Vector3 normal, float overrideMax);
     /// True when a removal with these arguments would find a voxel; logs "voxels found!" or "0 voxels found!".
     bool VoxelInArea(float relativeVel, engine::Vector3 point, engine::Vector3 normal, float overrideMax);
-    /// ComputeCollision(force * scale, point, normal, -1) when `destructible` (the contact forwarder's entry).
+    /// ComputeCollision(force * scale, point, normal, -1) when `destructible`.
     void OnVoxelCollision(float force, engine::Vector3 point, engine::Vector3 normal, float scale);
+    /// The contact forwarder's entries: the first contact's point and normal, with `force` or the length of the
+    /// relative velocity as the strength (times `scale`); a contact without points does nothing.
+    void OnVoxelCollision(float force, const engine::Collision& contact, float scale);
+    void OnVoxelCollision(const engine::Collision& contact, float scale);
     /// The next removal plays no sound.
     void TurnOffTheSoundOfDestruct() { turnOffTheSound = true; }
     /// The nearest active voxel to `point` (mesh-child space) within `maxDistance` and below a squared distance

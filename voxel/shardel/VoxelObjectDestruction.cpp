@@ -83,6 +83,16 @@ void VoxelObject::OnVoxelCollision(float force, engine::Vector3 point, engine::V
     if (destructible) ComputeCollision(force * scale, point, normal, -1);
 }
 
+void VoxelObject::OnVoxelCollision(float force, const engine::Collision& contact, float scale) {
+    if (!destructible || contact.contacts.empty()) return;
+    ComputeCollision(force * scale, contact.contacts[0].point, contact.contacts[0].normal, -1);
+}
+
+void VoxelObject::OnVoxelCollision(const engine::Collision& contact, float scale) {
+    if (!destructible || contact.contacts.empty()) return;
+    ComputeCollision(contact.relativeVelocity.Magnitude() * scale, contact.contacts[0].point, contact.contacts[0].normal, -1);
+}
+
 int VoxelObject::GetNearestVoxel(engine::Vector3 point, float maxDistance) {
     return search.Nearest(data, point, maxDistance);
 }

@@ -1,6 +1,5 @@
 // The pre-computed fragment table: from a list file or computed from random spheres, one hidden fragment
 // object per fragment.
-#include <cmath>
 #include <optional>
 
 #include "engine/core/FileIO.h"
@@ -9,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "voxel/shardel/FragmentList.h"
 #include "voxel/shardel/FragmentSeedSearch.h"
-#include "voxel/shardel/SimpleSphere.h"
+#include "voxel/shardel/FragmentTable.h"
 #include "voxel/shardel/VoxelFragment.h"
 #include "voxel/shardel/VoxelObject.h"
 
@@ -47,39 +46,15 @@ int VoxelObject::GetNext(const VoxelData& grid) { return FragmentSeedSearch(grid
 
 void VoxelObject::LoadFragments() {
     engine::Log::Warning("No Fragment File found, consider precaulculating Fragments in the Editor");
-    VoxelData work = data.DeepCopy();
-    FragmentSeedSearch seeds(work);
-    const int cells = work.Length();
-    const float rMin = destructionPFS->fragSphereRadiusMin, rMax = destructionPFS->fragSphereRadiusMax;
-    std::vector<std::vector<int>> fragments;
-    int k = 0;
-    for (int s = seeds.Next(); s != -1; s = seeds.Next()) {
-        if (k >= cells) break;
-        const engine::Vector3Int c = work.Cell(s);
-        const SimpleSphere sphere(engine::Vector3(c), engine::Random::Range(rMin, rMax));
-        // Every cell inside the sphere lies in its bounding box; the box is walked in index order.
-        const float r = std::abs(sphere.radius);
-        const int reach = std::isfinite(r) ? static_cast<int>(std::ceil(r)) : 0;
-        std::vector<int> list;
-        for (int z = std::max(0, c.z - reach); z <= std::min(work.Size.z - 1, c.z + reach); ++z)
-            for (int y = std::max(0, c.y - reach); y <= std::min(work.Size.y - 1, c.y + reach); ++y)
-                for (int x = std::max(0, c.x - reach); x <= std::min(work.Size.x - 1, c.x + reach); ++x) {
-                    const int i = work.Index(x, y, z);
-                    if (!work[i].active || !sphere.IsInsideSphere(engine::Vector3(engine::Vector3Int(x, y, z)))) continue;
-                    list.push_back(i);
-                    work[i] = Voxel::Removed();
-                    seeds.Remove(i);
-                }
-        fragments.push_back(std::move(list));
-        ++k;
-    }
-    if (k >= cells) {
+    const auto fragments =
+        FragmentTable::Compute(data, destructionPFS->fragSphereRadiusMin, destructionPFS->fragSphereRadiusMax);
+    if (!fragments) {
         engine::Log::Error("Calculating fragments caused Stackoverflow, make sure values are correct!");
         return;
     }
     CreateFragmentParent();
-    fragmentsT.assign(fragments.size(), nullptr);
-    for (size_t f = 0; f < fragments.size(); ++f) BuildFragmentObject(static_cast<int>(f), fragments[f]);
+    fragmentsT.assign(fragments->size(), nullptr);
+    for (size_t f = 0; f < fragments->size(); ++f) BuildFragmentObject(static_cast<int>(f), (*fragments)[f]);
 }
 
 void VoxelObject::BuildFragmentObject(int number, std::span<const int> indices) {

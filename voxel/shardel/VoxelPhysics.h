@@ -9,15 +9,15 @@
 #include "engine/core/Mesh.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/CollisionDetectionMode.h"
+#include "engine/physics/RigidbodyConstraints.h"
+#include "engine/physics/RigidbodyInterpolation.h"
 
 namespace Shardel {
 
-/// Freeze flags of a rigid body (all frozen is 126).
-enum class RigidbodyConstraints : uint32_t { None = 0, FreezeAll = 126 };
-/// Pose smoothing of a rigid body.
-enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
-/// Collision detection of a rigid body.
-enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
+using engine::CollisionDetectionMode;
+using engine::RigidbodyConstraints;
+using engine::RigidbodyInterpolation;
 
 namespace VoxelPhysics {
 

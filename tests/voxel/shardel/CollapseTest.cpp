@@ -10,6 +10,7 @@
 #include "tests/voxel/shardel/GridFixtures.h"
 #include "tests/voxel/shardel/ShardelFixture.h"
 #include "voxel/shardel/CollapseBuilder.h"
+#include "engine/physics/Rigidbody.h"
 #include "voxel/shardel/VoxelStruct.h"
 
 namespace {
@@ -134,7 +135,14 @@ TEST_F(ShardelCollapse, EqualPiecesKeepTheOneWithTheLowestIndex) {
     // The piece shows the 10 upper voxels where they were.
     auto* holder = pieces[0]->transform.GetChild(0)->Owner().GetComponent<Shardel::MeshHolder>();
     ASSERT_TRUE(holder && holder->mesh);
-    EXPECT_EQ(pieces[0]->transform.Position(), v->MeshSpace().TransformPoint(Vector3(0, 0, 6)));
+    // Made at the world position of its lowest cell, as a falling body of its share of the mass.
+    const Vector3 made = v->MeshSpace().TransformPoint(Vector3(0, 0, 6));
+    EXPECT_FLOAT_EQ(pieces[0]->transform.Position().x, made.x);
+    EXPECT_FLOAT_EQ(pieces[0]->transform.Position().z, made.z);
+    EXPECT_LE(pieces[0]->transform.Position().y, made.y);
+    auto* body = pieces[0]->GetComponent<engine::Rigidbody>();
+    ASSERT_TRUE(body);
+    EXPECT_FLOAT_EQ(body->Mass(), 10.0f / 22 * 10);
     EXPECT_EQ(holder->mesh->VertexCount(), 24) << "one box of one colour";
     EXPECT_GE(meshes, 2) << "the hits' re-meshes and the collapse's";
 }

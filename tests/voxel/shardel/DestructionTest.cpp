@@ -537,16 +537,16 @@ TEST_F(ShardelDestruction, StoppingARemeshLeavesOtherJobsAlone) {
 // A removal waiting for the recorded re-mesh goes on when that re-mesh is stopped instead of ending.
 TEST_F(ShardelDestruction, RemovalWaitingForAStoppedRemeshGoesOn) {
     WriteVox("cube.vox", {Box(6, 6, 6)});
-    VoxelObject* v = Load("Cube", "cube.vox", Type::PassiveVoxelRemoval, [](VoxelObject& o) { o.loadingTime = 1000; });
-    v->generationType = VoxelObject::GenerationType::Safe;
-    // A recorded re-mesh that polls for many frames.
-    v->recalculationI = v->StartCoroutine(v->CreateVoxelMesh(v->meshFiler, false));
+    VoxelObject* v = Load("Cube", "cube.vox", Type::PassiveVoxelRemoval);
+    // A recorded re-mesh that never ends by itself.
+    v->recalculationI = v->StartCoroutine([]() -> engine::Routine {
+        for (;;) co_await engine::NextFrame();
+    }());
     const engine::RoutineHandle stalled = v->recalculationI;
     v->delayRecalculation = true;
     v->ComputeCollision(0.7f, CellWorld(*v, Vector3(3, 3, 5.6f)), Vector3::up, -1);
     Step(2);
     EXPECT_EQ(v->destructionCount, 1) << "waiting for the recorded re-mesh";
-    v->loadingTime = 0;
     v->StopCoroutine(stalled);
     Step(2);
     EXPECT_EQ(v->destructionCount, 0);
