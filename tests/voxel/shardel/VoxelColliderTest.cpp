@@ -65,6 +65,8 @@ const ForwardCase kForwardCases[] = {
     {"KinematicOtherTagHitsBlock", "car_block", true, "Untagged", Place::None, Body::Kinematic, false, 1, 0, 0},
 };
 
+void PrintTo(const ForwardCase& c, std::ostream* os) { *os << c.name; }
+
 class VoxelColliderForwarding : public vs::test::EffectsTest, public ::testing::WithParamInterface<ForwardCase> {
 protected:
     /// A small destructible object named `name` under `parent` that records the strength of every removal.
@@ -167,10 +169,21 @@ TEST_F(VoxelColliderContact, ContactLineIsAlwaysWrittenForTheObjectAbove) {
     EXPECT_FALSE(log.ContainsPart("Bumper")) << "no contact line for an object below";
 }
 
-// A rigid box thrown at a building that carries the forwarder on its mesh child: the real contact message
-// removes voxels around the contact point with the relative speed as strength, and the removal plays its
-// destruction sound there through the sound manager.
-TEST_F(VoxelColliderContact, ThrownBoxRemovesVoxelsNearTheContact) {
+// A rigid crate thrown at a building: a forwarder passes on contacts to the voxel object of what its object
+// touches. The crate's forwarder, through the real contact message, removes voxels around the contact point with
+// the relative speed as strength, and the removal plays its destruction sound there through the sound manager.
+// The building's own forwarder (addVoxelCollider) looks at the crate, which has no voxel object: a crate without
+// a forwarder removes nothing.
+struct ThrowCase {
+    const char* name;
+    bool crateForwarder;
+};
+
+void PrintTo(const ThrowCase& c, std::ostream* os) { *os << c.name; }
+
+class VoxelColliderThrow : public vs::test::EffectsTest, public ::testing::WithParamInterface<ThrowCase> {};
+
+TEST_P(VoxelColliderThrow, ThrownCrateRemovesVoxelsNearTheContact) {
     constexpr int X = 24, Y = 8, Z = 8;
     WriteVox("building.vox", {Box(X, Y, Z)});
     Shardel::SoundManager* sounds = Manager({MakeSound("Destruction1", 0.3f, 0.8f)});
@@ -202,14 +215,26 @@ TEST_F(VoxelColliderContact, ThrownBoxRemovesVoxelsNearTheContact) {
     SceneObject* crate = SceneObject::Create("Crate");
     crate->transform.SetPosition(Vector3(lo.x - 1.5f, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2));
     crate->AddComponent<engine::BoxCollider>()->SetSize(Vector3(1, 1, 1));
+    if (GetParam().crateForwarder) crate->AddComponent<VoxelCollider>();
     auto* body = crate->AddComponent<engine::Rigidbody>();
     body->SetMass(5);
     body->SetUseGravity(false);
     body->SetVelocity(Vector3(speed, 0, 0));
 
     const int before = building->GetVoxelCount();
-    ASSERT_TRUE(StepUntil([&] { return !hits.empty(); }, 30)) << "the crate reaches the building";
+    bool touched = false;
+    for (int i = 0; i < 30 && !touched; ++i) {
+        Step();
+        touched = body->Velocity().x < speed / 2;
+    }
+    ASSERT_TRUE(touched) << "the crate reaches the building and is stopped";
     Step(3);
+    if (!GetParam().crateForwarder) {
+        EXPECT_TRUE(hits.empty());
+        EXPECT_EQ(building->GetVoxelCount(), before);
+        return;
+    }
+    ASSERT_FALSE(hits.empty());
 
     // Strength: the crate's speed at the start of the contact step, times the forwarder's scale of 1.
     EXPECT_NEAR(hits[0].strength, speed, 0.05f);
@@ -227,12 +252,13 @@ TEST_F(VoxelColliderContact, ThrownBoxRemovesVoxelsNearTheContact) {
         EXPECT_TRUE(nearSomeHit) << "voxel " << engine::ToString(cell) << " removed far from every contact";
     }
     const int firstHit = std::min(inReach, static_cast<int>(hits[0].strength * building->destructionGS->collisionStrength));
+    EXPECT_GT(firstHit, 0);
     EXPECT_LE(building->GetVoxelCount(), before - firstHit);
     for (int z = 0; z < Z; ++z)
         for (int y = 0; y < Y; ++y)
             EXPECT_TRUE(building->data[building->data.Index(X - 1, y, z)].active) << "the far face stays";
 
-    // The first removal's sound: a source at the hit point, volume scaled by strength / 100.
+    // The first removal's sound: a source under the manager at the hit point, volume scaled by strength / 100.
     ASSERT_GE(sounds->sounds[0].source.size(), 1u);
     engine::AudioSource* source = sounds->sounds[0].source[0].Get();
     ASSERT_NE(source, nullptr);
@@ -241,5 +267,9 @@ TEST_F(VoxelColliderContact, ThrownBoxRemovesVoxelsNearTheContact) {
     EXPECT_LT((source->GetTransform().Position() - hits[0].point).Magnitude(), 1e-4f);
     EXPECT_NEAR(source->Volume(), 0.8f * hits[0].strength / 100, 1e-4f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Contacts, VoxelColliderThrow,
+                         ::testing::Values(ThrowCase{"CrateWithForwarder", true}, ThrowCase{"PlainCrate", false}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
