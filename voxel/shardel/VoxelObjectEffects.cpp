@@ -7,6 +7,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "voxel/shardel/CollapseBuilder.h"
+#include "voxel/shardel/RandomNeighbour.h"
 #include "voxel/shardel/VoxelFragment.h"
 #include "voxel/shardel/VoxelObject.h"
 #include "voxel/shardel/VoxelStruct.h"
@@ -15,8 +16,6 @@ namespace Shardel {
 
 namespace {
 
-/// The colour of voxels being eaten by nanites.
-constexpr engine::Color kPureGreen(0, 1, 0, 1);
 /// Green voxels the nanite effect gathers before it removes them together (it removes them once there are more).
 constexpr size_t kNaniteGreenLimit = 35;
 /// Smallest cluster and batch of the nanite effect and its clean-up.
@@ -25,12 +24,6 @@ constexpr int kNaniteMinCluster = 6;
 constexpr float kNaniteReach = 100;
 constexpr float kNaniteStepSeconds = 0.05f;
 constexpr float kCleanUpStepSeconds = 0.1f;
-
-bool IsPureGreen(const Voxel& v) {
-    const float dr = v.color.r - kPureGreen.r, dg = v.color.g - kPureGreen.g, db = v.color.b - kPureGreen.b,
-                da = v.color.a - kPureGreen.a;
-    return dr * dr + dg * dg + db * db + da * da < 1e-10f;
-}
 
 bool Contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
 
@@ -41,18 +34,7 @@ int VoxelObject::GetNearestVoxelForNanites(engine::Vector3 point, float maxDista
 }
 
 int VoxelObject::GetRandomNeighboarForNanites(int voxel) {
-    if (voxel < 0 || voxel >= data.Length()) return -1;
-    const engine::Vector3Int cell = data.Cell(voxel);
-    const int start = engine::Random::Range(0, 6);
-    for (int t = 0; t < 6; ++t) {
-        const int dir = (start + t) % 6;
-        engine::Vector3Int n = cell;
-        n[dir % 3] += dir >= 3 ? -1 : 1;
-        if (!data.Contains(n.x, n.y, n.z)) continue;
-        const int index = data.Index(n.x, n.y, n.z);
-        if (index >= 0 && index < data.Length() && data[index].active) return index;
-    }
-    return -1;
+    return RandomNeighbour(data, voxel, [](const Voxel&) { return true; });
 }
 
 engine::Routine VoxelObject::DeleteModelStepByStep(engine::Vector3 point) {
