@@ -33,7 +33,7 @@
 #include "voxel/shardel/DestructionPreFragmentSettings.h"
 #include "voxel/shardel/DestructionSoundSettings.h"
 #include "voxel/shardel/FragmentVoxel.h"
-#include "voxel/shardel/MeshHolder.h"
+#include "engine/render/MeshFilter.h"
 #include "voxel/shardel/ModelsInFilePreset.h"
 #include "voxel/shardel/SettingsRecord.h"
 #include "voxel/shardel/VoxelData.h"
@@ -60,7 +60,7 @@ struct VoxelObjectState {
     VoxelObjectState& operator=(const VoxelObjectState&) { return *this; }
     ~VoxelObjectState();
 
-    engine::Ref<MeshHolder> meshFiler;                               ///< mesh holder of the mesh child
+    engine::Ref<engine::MeshFilter> meshFiler;                               ///< mesh holder of the mesh child
     engine::Ref<engine::Transform> fragmentParent;                   ///< "FragmentParent", parent of the table's fragments
     VoxelData data;                                                  ///< the live grid
     engine::Vector3Int length;                                       ///< model size X, Y, Z
@@ -163,7 +163,7 @@ public:
     /// Colliders, physics and tag rules on the mesh child, then the first mesh.
     void FinishModel();
     /// The re-mesh routine: builds a mesh of the grid and shows it on `holder`.
-    engine::Routine CreateVoxelMesh(engine::Ref<MeshHolder> holder, bool forceSafe);
+    engine::Routine CreateVoxelMesh(engine::Ref<engine::MeshFilter> holder, bool forceSafe);
     /// Places the pivot once.
     void ProcessPivot();
     /// Active voxels of the grid.

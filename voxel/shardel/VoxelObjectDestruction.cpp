@@ -7,6 +7,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/ParticleSystem.h"
 #include "voxel/shardel/FragmentBuilder.h"
 #include "voxel/shardel/FragmentsAmountController.h"
 #include "voxel/shardel/LayersIncludeExcludeForFragments.h"
@@ -276,9 +277,7 @@ void VoxelObject::ThrowCube(int voxel, engine::Vector3 normal) {
     mesh->SetTriangles(unitCube->Indices());
     mesh->SetColors(std::vector<engine::Color>(unitCube->Vertices().size(), data[voxel].color));
     mesh->RecalculateBounds();
-    MeshHolder* holder = cube->AddComponent<MeshHolder>();
-    holder->mesh = std::move(mesh);
-    holder->material = material;
+    MeshChild::AddDrawing(*cube, material).mesh = std::move(mesh);
     VoxelPhysics::AddBoxCollider(*cube);
     VoxelPhysics::BodySettings body = PartBody(1);
     body.drag = 0;
@@ -295,8 +294,7 @@ void VoxelObject::SpawnEffect(engine::Vector3 point, engine::Vector3 normal, eng
     engine::SceneObject* effect =
         engine::Instantiate(*particle, point, engine::Quaternion::FromToRotation(engine::Vector3::up, normal));
     if (!effect) return;
-    ShardelHooks& hooks = ShardelHooks::Get();
-    if (hooks.setParticleColor) hooks.setParticleColor(*effect, color);
+    if (auto* system = effect->GetComponentInChildren<engine::ParticleSystem>(true)) system->startColor = color;
     engine::Destroy(effect, 1.0f);
 }
 

@@ -167,6 +167,8 @@ public:
 // ---------------------------------------------------------------------------------------------------------------
 
 btTransform ColliderState::ShapeWorld() const {
+    // A controller's capsule stays upright whatever its object's rotation.
+    if (controllerShape) return btTransform(btQuaternion::getIdentity(), ToBt(pos + geom.offset));
     btTransform t(ToBt(rot), ToBt(pos));
     t.setOrigin(t.getOrigin() + t.getBasis() * ToBt(geom.offset));
     return t;

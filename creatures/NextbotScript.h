@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+/// Side marker of nextbot creatures, beside their `MobBasicBehavior`.
+class NextbotScript : public engine::Behaviour<NextbotScript> {};

@@ -1,0 +1,13 @@
+# Runs the game headless for 60 frames and checks that it wrote a picture with something in it.
+file(REMOVE ${OUT})
+execute_process(COMMAND ${EXE} --headless --frames 60 --screenshot ${OUT} --data ${DATA} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "voxel-sandbox exited with ${rc}")
+endif()
+if(NOT EXISTS ${OUT})
+  message(FATAL_ERROR "no screenshot at ${OUT}")
+endif()
+execute_process(COMMAND ${CHECK} ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "screenshot ${OUT} shows nothing")
+endif()
