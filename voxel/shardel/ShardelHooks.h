@@ -28,8 +28,10 @@ struct ShardelHooks {
     /// Adds the line-removal contact component of an arena giant's body part (radius 3, line type).
     std::function<void(VoxelObject&, engine::SceneObject&)> addBigMobVoxCollider;
 
-    /// The hooks in use.
+    /// The hooks in use (the defaults until replaced).
     static ShardelHooks& Get();
+    /// The game's services: the sound manager's instance and the contact forwarder (ShardelHooksDefaults.cpp).
+    static ShardelHooks Defaults();
 };
 
 }  // namespace Shardel

@@ -176,6 +176,23 @@ public:
     /// Waits for the recorded re-mesh, then starts and records a new one.
     engine::Routine ChangeColorInASchedule();
 
+    // Voxel effects (VoxelObjectEffects.cpp).
+    /// The nanite effect: eats the model cluster by cluster around `point` (mesh-child space), painting voxels
+    /// green before they vanish, then hands over to the clean-up. The caller runs the routine.
+    engine::Routine DeleteModelStepByStep(engine::Vector3 point);
+    /// The nanite clean-up: removes every voxel left in index order, batch by batch, then destroys the object.
+    engine::Routine DeleteTheRestOfTheModelAfterNanites();
+    /// GetNearestVoxel over the active voxels that are not pure green.
+    int GetNearestVoxelForNanites(engine::Vector3 point, float maxDistance);
+    /// A random active face neighbour of `voxel`, green or not, or -1.
+    int GetRandomNeighboarForNanites(int voxel);
+    /// Gives every active voxel `color` (alpha included) and re-meshes; only for block tags.
+    void ChangeColorOfBlock(engine::Color color);
+    /// Back to the loaded grid with no removal or job running; fragments put back or destroyed.
+    void ResetModel(bool removeFragments);
+    /// True when at least one voxel is active.
+    bool Exists();
+
     // Removal.
     /// ComputeCollision when `destructible`; a reach of -1 is the object's maxVoxelDistance.
     void AddDestruction(float strength, engine::Vector3 point, engine::Vector3 normal, float overrideMax = -1);

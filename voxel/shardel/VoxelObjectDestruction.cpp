@@ -13,6 +13,7 @@
 #include "voxel/shardel/LayersIncludeExcludeForFragments.h"
 #include "voxel/shardel/MeshChild.h"
 #include "voxel/shardel/ObjectDestruction.h"
+#include "voxel/shardel/RandomNeighbour.h"
 #include "voxel/shardel/ShardelHooks.h"
 #include "voxel/shardel/VoxelFragment.h"
 #include "voxel/shardel/VoxelObject.h"
@@ -99,23 +100,7 @@ int VoxelObject::GetNearestVoxel(engine::Vector3 point, float maxDistance) {
 }
 
 int VoxelObject::GetRandomNeighboar(int voxel) {
-    if (voxel < 0 || voxel >= data.Length()) return -1;
-    const engine::Vector3Int cell = data.Cell(voxel);
-    const int start = engine::Random::Range(0, 6);
-    for (int t = 0; t < 6; ++t) {
-        const int dir = (start + t) % 6;
-        engine::Vector3Int n = cell;
-        n[dir % 3] += dir >= 3 ? -1 : 1;
-        if (!data.Contains(n.x, n.y, n.z)) continue;
-        const int index = data.Index(n.x, n.y, n.z);
-        if (index < 0 || index >= data.Length()) continue;
-        const Voxel& v = data[index];
-        if (!v.active) continue;
-        const float dr = v.color.r, dg = v.color.g - 1, db = v.color.b, da = v.color.a - 1;
-        if (dr * dr + dg * dg + db * db + da * da < 1e-10f) continue;
-        return index;
-    }
-    return -1;
+    return RandomNeighbour(data, voxel, [](const Voxel& v) { return !IsPureGreen(v); });
 }
 
 engine::Routine VoxelObject::CreateDestruction(float relativeVel, engine::Vector3 point, engine::Vector3 normal,
