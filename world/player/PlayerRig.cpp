@@ -200,8 +200,11 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
     SceneObject* weaponsTps = Child(steve, "WeaponsTPS", {0.45f, 0.2f, 0.4f});
     Child(weaponsTps, "hammer");
     SceneObject* tools = Child(weaponsFps, "Weapons");
+    // A tool's own transform takes its placement's local pose, scale included, when the view changes: the
+    // visible parts hang below it so that they keep their size.
     SceneObject* hammer = Child(tools, "hammer");
-    AddBox(hammer, {0.08f, 0.08f, 0.5f}, Color(0.55f, 0.4f, 0.25f));
+    AddBox(Child(hammer, "Handle", {0, 0, 0.05f}), {0.05f, 0.05f, 0.45f}, Color(0.55f, 0.4f, 0.25f));
+    AddBox(Child(hammer, "Head", {0, 0, 0.27f}), {0.24f, 0.11f, 0.11f}, Color(0.45f, 0.45f, 0.5f));
     SceneObject* builderTool = Child(tools, "builder_mode_weapon");
     builderTool->SetActive(false);
     rig.weapons->weapons = {hammer, builderTool};
