@@ -264,6 +264,8 @@ VoxelObject* LoadObject(const std::string& file, VoxelObject::DestructionType ty
 
 /// Frames run after the new mesh shows, in which the collider takes its new shape.
 constexpr int kAfterFrames = 2;
+/// Most frames run waiting for the new mesh (frames run back to back, much shorter than a game frame).
+constexpr int kFrameLimit = 5000;
 
 // A hit of strength 0.7 of each removal type on a 64^3 building: main-thread time of the hit's frame and the
 // frames until the new mesh shows, and the number of those frames; settled_ms adds the two frames after it (the
@@ -295,7 +297,7 @@ void BM_RemovalHit(benchmark::State& state) {
             engine::Engine::Frame(0.02f);
             longest = std::max(longest, Ms(f0, Clock::now()));
         };
-        while (v->meshFiler->mesh.get() == before && f < 30) {
+        while (v->meshFiler->mesh.get() == before && f < kFrameLimit) {
             frame();
             ++f;
         }
@@ -405,7 +407,7 @@ void BM_CollapseBuilding(benchmark::State& state) {
             engine::Engine::Frame(0.02f);
             longest = std::max(longest, Ms(f0, Clock::now()));
         };
-        for (int f = 0; f < 30 && v->meshFiler->mesh.get() == before; ++f) frame();
+        for (int f = 0; f < kFrameLimit && v->meshFiler->mesh.get() == before; ++f) frame();
         const auto t3 = Clock::now();
         for (int k = 0; k < kAfterFrames; ++k) frame();
         const auto t4 = Clock::now();
