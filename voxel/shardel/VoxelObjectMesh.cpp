@@ -15,6 +15,11 @@ namespace Shardel {
 
 namespace {
 
+/// Meshes of at least this many vertices have their collision data built on a worker before the hand-over.
+constexpr int kWorkerBakeVertices = 4096;
+/// Frames a re-mesh waits for that bake before it waits for it on the main thread.
+constexpr int kBakeFrames = 60;
+
 // Names a re-mesh routine's builder in the object's field while the routine holds it.
 template <class B>
 struct BuilderSlot {
@@ -86,10 +91,21 @@ engine::Routine VoxelObject::CreateVoxelMesh(engine::Ref<engine::MeshFilter> hol
             }
             co_return;
         }
+        if (mesh && createCollider && mesh->VertexCount() >= kWorkerBakeVertices) {
+            // A large mesh's collision data is built on a worker over the next frames (at most kBakeFrames); the
+            // mesh and its collider change together when it is there, so the collider never lacks a shape.
+            const engine::JobHandle bake = VoxelPhysics::BakeMeshColliderMesh(child, mesh);
+            for (int i = 0; i < kBakeFrames && !bake.IsCompleted(); ++i) co_await engine::NextFrame();
+            bake.Complete();
+        }
         if (mesh) {
+            engine::SceneObject& target = holder ? holder->Owner() : MeshSpace().Owner();
             if (engine::MeshFilter* h = holder.Get()) h->mesh = mesh;
             ProcessPivot();
-            if (createCollider) VoxelPhysics::SetMeshColliderMesh(child, mesh);
+            if (createCollider) {
+                VoxelPhysics::SetMeshColliderMesh(target, mesh);
+                ReleaseStaleContacts();
+            }
             if (debug)
                 engine::Log::Info("Finished Building Mesh: verts {0}, triangles {1}, uvs {2}, color {3}",
                                   mesh->VertexCount(), mesh->IndexCount(), static_cast<int>(mesh->Uvs().size()),
@@ -100,6 +116,14 @@ engine::Routine VoxelObject::CreateVoxelMesh(engine::Ref<engine::MeshFilter> hol
     ShowAfterRecalculation();
     if (mesh) onModelRuntimeCreated.Invoke();
     previous.reset();
+}
+
+void VoxelObject::ReleaseStaleContacts() {
+    std::vector<engine::Ref<engine::SceneObject>> pieces;
+    pieces.swap(staleContacts);
+    engine::SceneObject& child = MeshSpace().Owner();
+    for (const engine::Ref<engine::SceneObject>& ref : pieces)
+        if (engine::SceneObject* piece = ref.Get()) VoxelPhysics::IgnoreMeshColliders(child, *piece, false);
 }
 
 void VoxelObject::ShowAfterRecalculation() {
