@@ -15,11 +15,6 @@ namespace Shardel {
 
 namespace {
 
-/// Meshes of at least this many vertices have their collision data built on a worker before the hand-over.
-constexpr int kWorkerBakeVertices = 4096;
-/// Frames a re-mesh waits for that bake before it waits for it on the main thread.
-constexpr int kBakeFrames = 60;
-
 // Names a re-mesh routine's builder in the object's field while the routine holds it.
 template <class B>
 struct BuilderSlot {
@@ -90,13 +85,6 @@ engine::Routine VoxelObject::CreateVoxelMesh(engine::Ref<engine::MeshFilter> hol
                 if (createCollider) VoxelPhysics::SetMeshColliderMesh(child, nullptr);
             }
             co_return;
-        }
-        if (mesh && createCollider && mesh->VertexCount() >= kWorkerBakeVertices) {
-            // A large mesh's collision data is built on a worker over the next frames (at most kBakeFrames); the
-            // mesh and its collider change together when it is there, so the collider never lacks a shape.
-            const engine::JobHandle bake = VoxelPhysics::BakeMeshColliderMesh(child, mesh);
-            for (int i = 0; i < kBakeFrames && !bake.IsCompleted(); ++i) co_await engine::NextFrame();
-            bake.Complete();
         }
         if (mesh) {
             engine::SceneObject& target = holder ? holder->Owner() : MeshSpace().Owner();

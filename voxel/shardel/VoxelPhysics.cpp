@@ -25,15 +25,6 @@ void SetMeshColliderEnabled(engine::SceneObject& object, bool enabled) {
     if (auto* c = object.GetComponent<engine::MeshCollider>()) c->SetEnabled(enabled);
 }
 
-engine::JobHandle BakeMeshColliderMesh(const engine::SceneObject& object, std::shared_ptr<const engine::Mesh> mesh) {
-    const auto* c = object.GetComponent<engine::MeshCollider>();
-    if (!c || !mesh) return {};
-    // A dynamic body uses the hull of a non-convex mesh; static colliders and kinematic bodies the triangles.
-    const auto* body = object.GetComponentInParent<engine::Rigidbody>();
-    const bool hull = c->Convex() || (body && !body->IsKinematic());
-    return engine::MeshBaker::BakeAsync(std::move(mesh), hull);
-}
-
 void IgnoreMeshColliders(const engine::SceneObject& a, const engine::SceneObject& b, bool ignore) {
     auto* x = a.GetComponentInChildren<engine::MeshCollider>(true);
     auto* y = b.GetComponentInChildren<engine::MeshCollider>(true);

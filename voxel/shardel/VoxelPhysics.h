@@ -40,10 +40,6 @@ void AddMeshCollider(engine::SceneObject& object, bool convex);
 void SetMeshColliderMesh(engine::SceneObject& object, std::shared_ptr<engine::Mesh> mesh);
 void SetMeshColliderConvex(engine::SceneObject& object, bool convex);
 void SetMeshColliderEnabled(engine::SceneObject& object, bool enabled);
-/// Starts building, on a worker, the collision data the object's mesh collider will need for `mesh` (hull or
-/// triangles, as the collider will use it); handing the mesh over later finds it ready. Nothing (a completed
-/// handle) without a mesh collider.
-engine::JobHandle BakeMeshColliderMesh(const engine::SceneObject& object, std::shared_ptr<const engine::Mesh> mesh);
 /// Lets the mesh colliders on `a` and `b` (the first on or below each) touch or not.
 void IgnoreMeshColliders(const engine::SceneObject& a, const engine::SceneObject& b, bool ignore);
 /// True when the object carries a mesh collider.
