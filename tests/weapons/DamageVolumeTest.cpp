@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "WeaponsTest.h"
+#include "weapons/BombScript.h"
 #include "weapons/BombSphereScript.h"
+#include "weapons/BulletBehaviour.h"
+#include "weapons/Demo_Bomb.h"
 #include "weapons/barrel.h"
 
 namespace vs::test {
@@ -139,6 +142,35 @@ TEST_F(DamageVolume, BarrelTakesDamageOnEntering) {
     volume->OnTriggerEnter(ColliderOf(*drum));
     EXPECT_TRUE(b->isExploded);
     EXPECT_TRUE(drum->IsBeingDestroyed());
+}
+
+// A projectile or thrown bomb that touches several colliders in the step it hits blows up once: its removal
+// takes effect only at the end of the frame, and the later contacts of that step find it already gone off.
+TEST_F(DamageVolume, ProjectilesAndBombsBlowUpOnce) {
+    SceneObject* car = Target(TargetKind::Vehicle);
+    volume->vehicles.emplace_back(car);
+    SceneObject* ground = Solid("Ground", {0, -1, 0});
+    SceneObject* post = Solid("Post", {1, 0, 0});
+
+    auto* bullet = volume->Owner().AddComponent<BulletBehaviour>();
+    bullet->bombsphereScript = volume;
+    bullet->OnTriggerEnter(ColliderOf(*ground));
+    bullet->OnTriggerEnter(ColliderOf(*post));
+    EXPECT_FLOAT_EQ(Health(*car), 90);
+    EXPECT_TRUE(volume->Owner().IsBeingDestroyed());
+
+    SceneObject* thrown = SceneObject::Create("Bomb");
+    auto* bombVolume = thrown->AddComponent<BombSphereScript>();
+    bombVolume->vehicles.emplace_back(car);
+    auto* blast = thrown->AddComponent<Shardel::Demo_Bomb>();
+    blast->isItTriggerExploded = true;
+    blast->bombsphereScript = bombVolume;
+    auto* fuse = thrown->AddComponent<BombScript>();
+    fuse->Demo_bomb_script = blast;
+    fuse->OnTriggerEnter(ColliderOf(*ground));
+    fuse->OnTriggerEnter(ColliderOf(*post));
+    EXPECT_FLOAT_EQ(Health(*car), 80);
+    EXPECT_TRUE(thrown->IsBeingDestroyed());
 }
 
 }  // namespace
