@@ -107,9 +107,9 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
         size_t close = format.find('}', i);
         if (close == std::string_view::npos) { out.append(format.substr(i)); break; }
         std::string_view inner = format.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view numberFormat;
         if (size_t colon = inner.find(':'); colon != std::string_view::npos) {
-            spec = inner.substr(colon + 1);
+            numberFormat = inner.substr(colon + 1);
             inner = inner.substr(0, colon);
         }
         size_t index = 0;
@@ -118,7 +118,7 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
             out.append(format.substr(i, close - i + 1));
         } else {
             const FormatArg& a = *(args.begin() + index);
-            out += (a.isNumber && !spec.empty()) ? FormatNumber(a.number, spec) : a.text;
+            out += (a.isNumber && !numberFormat.empty()) ? FormatNumber(a.number, numberFormat) : a.text;
         }
         i = close;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -318,7 +319,13 @@ void Input::Update() {
 }
 
 int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
-const Touch& Input::GetTouch(int index) { return S().touches.at(static_cast<size_t>(index)); }
+const Touch& Input::GetTouch(int index) {
+    const auto& t = S().touches;
+    if (index >= 0 && static_cast<size_t>(index) < t.size()) return t[static_cast<size_t>(index)];
+    static const Touch none{-1, {}, {}, TouchPhase::Canceled};
+    Log::Warning("Input.GetTouch({0}) with {1} touches", index, t.size());
+    return none;
+}
 std::span<const Touch> Input::Touches() { return S().touches; }
 
 bool Input::GetKey(KeyCode key) { return S().held[static_cast<int>(key) % kKeys]; }

@@ -35,7 +35,8 @@ public:
 
     // Touches.
     static int TouchCount();
-    /// The touch at `index` (0..TouchCount()-1), in order of their first press.
+    /// The touch at `index` (0..TouchCount()-1), in order of their first press. Out of range: a cancelled touch
+    /// with finger id -1 (logged).
     static const Touch& GetTouch(int index);
     static std::span<const Touch> Touches();
 

@@ -111,17 +111,23 @@ struct GpuTarget {
     int width = 0, height = 0;
 };
 
+// True when `object` reached `status`; otherwise logs its info log under `what`.
+template <class GetIv, class GetLog>
+bool Succeeded(GLuint object, GLenum status, GetIv getiv, GetLog getLog, const char* what) {
+    GLint ok = 0;
+    getiv(object, status, &ok);
+    if (ok) return true;
+    char log[1024] = {};
+    getLog(object, sizeof log, nullptr, log);
+    Log::Error("GL {0} failed: {1}", what, log);
+    return false;
+}
+
 GLuint Compile(GLenum type, const char* source) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error("GL shader compile failed: {0}", log);
-    }
+    (void)Succeeded(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "shader compile");
     return s;
 }
 
@@ -134,12 +140,7 @@ GLuint Link(const char* vs, const char* fs) {
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        Log::Error("GL program link failed: {0}", log);
+    if (!Succeeded(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "program link")) {
         glDeleteProgram(p);
         return 0;
     }
@@ -346,7 +347,8 @@ public:
         for (const DrawCommand& c : l.commands) {
             if (c.indexCount == 0) continue;
             const Material* m = c.material.get();
-            ApplyBlend(m && m->shader == ShaderKind::Additive ? ShaderKind::Additive : ShaderKind::Transparent, depthTest);
+            // Lists blend unless their material is opaque (Lit and Unlit draw unblended: copies, blits).
+            ApplyBlend(m ? m->shader : ShaderKind::Transparent, depthTest);
             glDepthMask(GL_FALSE);
             const Color tint = m ? m->color : Color::white;
             glUniform4f(list.color, tint.r, tint.g, tint.b, tint.a);

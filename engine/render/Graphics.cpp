@@ -276,6 +276,20 @@ void Graphics::ReadTargetPixels(RenderTexture* target, int x, int y, int w, int 
     S().device->ReadPixels(target, x, y, w, h, out);
 }
 
+void Graphics::Blit(const std::shared_ptr<Texture2D>& source, const std::shared_ptr<RenderTexture>& target) {
+    State& s = S();
+    if (!s.device || !target) return;
+    const float w = static_cast<float>(target->Width()), h = static_cast<float>(target->Height());
+    s.device->SetTarget(target, Rect(0, 0, w, h), true, true, Color::clear);
+    s.list.Clear();
+    s.list.viewProjection = Matrix4x4::Ortho(0, w, 0, h, -1, 1);
+    const Vector3 corners[4] = {{0, 0, 0}, {0, h, 0}, {w, h, 0}, {w, 0, 0}};
+    // Opaque copy: the source's alpha is written as it is, not blended over the cleared target.
+    static const std::shared_ptr<Material> copy = Material::Create(ShaderKind::Unlit);
+    s.list.AddQuad(corners, {0, 0}, {1, 1}, Color32(255, 255, 255, 255), source ? source : Texture2D::White(), copy);
+    s.device->DrawList(s.list, false);
+}
+
 void Graphics::ReleaseTarget(const RenderTexture& target) {
     if (S().device) S().device->ReleaseTarget(target.Id());
 }

@@ -44,6 +44,9 @@ public:
     /// Reads a block of pixels (rows from the bottom) of `target`, or of the screen buffer when none. Pixels
     /// outside the target are transparent black. Without a device everything reads transparent black.
     static void ReadTargetPixels(RenderTexture* target, int x, int y, int w, int h, std::vector<Color32>& out);
+    /// Draws `source` stretched over the whole of `target` (replacing its pixels), sampled by the texture's
+    /// filter mode.
+    static void Blit(const std::shared_ptr<Texture2D>& source, const std::shared_ptr<RenderTexture>& target);
     /// Drops the GPU copy of a render texture.
     static void ReleaseTarget(const RenderTexture& target);
     /// The screen buffer as a texture (the last drawn frame).

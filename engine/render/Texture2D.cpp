@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
@@ -61,12 +62,34 @@ void Texture2D::ReadPixels(int x, int y, int w, int h, int destX, int destY) {
         for (int col = 0; col < w; ++col) SetPixel32(destX + col, destY + row, block[static_cast<size_t>(row) * w + col]);
 }
 
-std::vector<uint8_t> Texture2D::EncodeToPNG() const {
-    std::vector<uint8_t> flipped(pixels.size() * 4);
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+    auto texel = [&](int x, int y) {
+        if (wrapMode == TextureWrapMode::Repeat) {
+            x = ((x % width) + width) % width;
+            y = ((y % height) + height) % height;
+        }
+        return GetPixel(x, y);  // clamps
+    };
+    const float fx = u * static_cast<float>(width) - 0.5f, fy = v * static_cast<float>(height) - 0.5f;
+    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+    const Color bottom = Color::LerpUnclamped(texel(x0, y0), texel(x0 + 1, y0), tx);
+    const Color top = Color::LerpUnclamped(texel(x0, y0 + 1), texel(x0 + 1, y0 + 1), tx);
+    return Color::LerpUnclamped(bottom, top, ty);
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPNG(bool withAlpha) const {
+    const int channels = withAlpha ? 4 : 3;
+    std::vector<uint8_t> flipped(pixels.size() * channels);
     for (int row = 0; row < height; ++row) {
         const Color32* src = &pixels[static_cast<size_t>(height - 1 - row) * width];
-        std::copy_n(reinterpret_cast<const uint8_t*>(src), static_cast<size_t>(width) * 4,
-                    &flipped[static_cast<size_t>(row) * width * 4]);
+        uint8_t* dst = &flipped[static_cast<size_t>(row) * width * channels];
+        for (int x = 0; x < width; ++x) {
+            *dst++ = src[x].r;
+            *dst++ = src[x].g;
+            *dst++ = src[x].b;
+            if (withAlpha) *dst++ = src[x].a;
+        }
     }
     std::vector<uint8_t> out;
     auto sink = [](void* context, void* data, int size) {
@@ -74,7 +97,7 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
         const auto* d = static_cast<const uint8_t*>(data);
         o->insert(o->end(), d, d + size);
     };
-    if (!stbi_write_png_to_func(sink, &out, width, height, 4, flipped.data(), width * 4)) {
+    if (!stbi_write_png_to_func(sink, &out, width, height, channels, flipped.data(), width * channels)) {
         Log::Error("Texture2D.EncodeToPNG failed for a {0}x{1} texture", width, height);
         out.clear();
     }
@@ -83,6 +106,11 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
     int w = 0, h = 0, channels = 0;
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) &&
+        (w > kMaxDecodeSize || h > kMaxDecodeSize)) {
+        Log::Error("Texture2D.LoadImage: {0}x{1} is larger than {2} pixels on a side", w, h, kMaxDecodeSize);
+        return false;
+    }
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
         Log::Error("Texture2D.LoadImage: {0}", stbi_failure_reason() ? stbi_failure_reason() : "unreadable image");

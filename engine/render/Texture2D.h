@@ -40,6 +40,9 @@ public:
     /// The pixel at (x, y), clamped to the edges.
     Color32 GetPixel32(int x, int y) const;
     Color GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
+    /// The colour at texture coordinates (u, v) (0..1 over the texture), interpolated between the four nearest
+    /// texel centres; outside 0..1 the wrap mode applies.
+    Color GetPixelBilinear(float u, float v) const;
     /// Writes one pixel (ignored outside the texture). Call Apply afterwards.
     void SetPixel(int x, int y, Color c);
     void SetPixel32(int x, int y, Color32 c);
@@ -58,9 +61,12 @@ public:
     /// of this texture. Pixels outside the source read as transparent black. Call Apply afterwards.
     void ReadPixels(int x, int y, int w, int h, int destX, int destY);
 
-    /// PNG bytes of the pixels (RGBA); empty on failure.
-    [[nodiscard]] std::vector<uint8_t> EncodeToPNG() const;
-    /// Replaces size and pixels with a decoded PNG (or any image stb can read); false (logged) on failure.
+    /// PNG bytes of the pixels, RGBA or (withAlpha false) RGB; empty on failure.
+    [[nodiscard]] std::vector<uint8_t> EncodeToPNG(bool withAlpha = true) const;
+    /// Largest width or height LoadImage accepts, pixels.
+    static constexpr int kMaxDecodeSize = 8192;
+    /// Replaces size and pixels with a decoded PNG or JPEG; false (logged, texture unchanged) when the bytes are
+    /// not an image or it is larger than kMaxDecodeSize on a side.
     [[nodiscard]] bool LoadImage(std::span<const uint8_t> bytes);
 
     /// A texture of one colour.

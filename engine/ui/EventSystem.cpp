@@ -58,6 +58,8 @@ struct State {
     std::vector<CanvasPass> passes;
     std::vector<Item> items;
     std::vector<Component*> handlers;
+    std::vector<std::vector<Ref<Component>>> targets;  // per nesting depth of Execute, reused
+    size_t executeDepth = 0;
 };
 
 State& S() {
@@ -181,13 +183,18 @@ SceneObject* HandlerObject(SceneObject* o) {
 template <class H, class F>
 void Execute(SceneObject* o, F&& fn) {
     if (!o) return;
-    // Copy out: a handler may add or remove components.
-    std::vector<Ref<Component>> list;
+    // Copy out (into a list reused per nesting depth): a handler may add or remove components.
+    State& s = S();
+    if (s.targets.size() <= s.executeDepth) s.targets.resize(s.executeDepth + 1);
+    std::vector<Ref<Component>>& list = s.targets[s.executeDepth++];
+    list.clear();
     for (Component* c : HandlersOn<H>(o)) list.emplace_back(c);
-    for (Ref<Component>& r : list) {
-        Component* c = r.Get();
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i].Get();
         if (c && c->IsActiveAndEnabled()) fn(*dynamic_cast<H*>(c));
     }
+    list.clear();
+    --s.executeDepth;
 }
 
 PointerEventData& Record(int id) {

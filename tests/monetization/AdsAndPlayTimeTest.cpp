@@ -1,15 +1,20 @@
 // The ad facade with its simulated ads: the pause while an ad shows, rewards paid to the first gate of the
-// trigger, the interstitial cooldown, the rewarded-ad counter; and the play-time report sent once.
+// trigger, the interstitial cooldown, the rewarded-ad counter; the catalogue, erase and map-start gates; and
+// the play-time report sent once.
 #include <string>
 #include <vector>
 
+#include "engine/core/Objects.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "monetization/ADSEventsManager.h"
 #include "monetization/AnalyticsEvents.h"
+#include "monetization/EraseRewardButton.h"
 #include "monetization/MapAdsManager.h"
 #include "monetization/PlayTimeReporter.h"
 #include "monetization/RewardHook.h"
+#include "monetization/StartSceneButtonRewardManager.h"
+#include "engine/ui/Button.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -136,6 +141,83 @@ TEST_F(AdsTest, PlayTimeIsReportedOnceInGameSeconds) {
     reporter->MapClosed();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], R"(map_playtime {"Big City":1.0})");
+}
+
+}  // namespace
+
+namespace {
+
+class RewardGatesTest : public AdsTest {};
+
+TEST_F(RewardGatesTest, LockedCatalogueButtonUnlocksAndClicksAfterOnePaidAd) {
+    ads->BlockADS(true);
+    SceneObject* button = SceneObject::Create("MonsterButton");
+    SceneObject* lock = SceneObject::Create("Lock");
+    int clicks = 0;
+    button->AddComponent<Button>()->onClick.Add([&] { ++clicks; });
+    auto* gate = button->AddComponent<ObjectButtonRewardManager>();
+    gate->isItRewardedObj = true;
+    gate->reward_icon = lock;
+    lock->SetActive(false);
+    Step();
+    EXPECT_TRUE(lock->ActiveSelf());  // locked at the start
+    gate->WatchRewardedAd();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(gate->isItRewardedObj);
+    EXPECT_FALSE(lock->ActiveSelf());
+}
+
+TEST_F(RewardGatesTest, EraseButtonIconFollowsItsStoredFlagAndEveryUseCostsAnAd) {
+    SceneObject* erase = SceneObject::Create("EraseButton");
+    int clicks = 0;
+    erase->AddComponent<Button>()->onClick.Add([&] { ++clicks; });
+    auto* gate = erase->AddComponent<EraseRewardButton>();
+    SceneObject* icon = SceneObject::Create("AdIcon");
+    icon->SetActive(false);
+    gate->rewardIcon = icon;
+    gate->ActivateRewardIcon();
+    EXPECT_EQ(Prefs::GetInt("EraseButton"), 1);
+    gate->WatchRewardedAd();  // an ad shows for it: the counter raises the same key
+    EXPECT_EQ(Prefs::GetInt("EraseButton"), 2);
+    RealFrames(static_cast<int>(ads->simulatedAdSeconds / 0.02f) + 2);
+    EXPECT_EQ(clicks, 1);
+
+    // At the next start the flag reads 2, not 1: the icon is left as the scene sets it.
+    SceneObject* copy = Instantiate(*erase);
+    copy->name = "EraseButton";
+    icon->SetActive(false);
+    copy->GetComponent<EraseRewardButton>()->rewardIcon = icon;
+    Step();
+    EXPECT_FALSE(icon->ActiveSelf());
+}
+
+TEST_F(RewardGatesTest, StartButtonOverlayFollowsTheSelectedMap) {
+    SceneObject* start = SceneObject::Create("StartButton");
+    auto* gate = start->AddComponent<StartSceneButtonRewardManager>();
+    SceneObject* overlay = SceneObject::Create("Overlay");
+    gate->reward_icon = overlay;
+    gate->isItRewardedObj = true;
+    Step();
+    EXPECT_TRUE(overlay->ActiveSelf());  // its start leaves the overlay alone
+    gate->TurnRewardBlocker(false);
+    EXPECT_FALSE(overlay->ActiveSelf());
+    EXPECT_TRUE(gate->isItRewardedObj);
+    gate->TurnRewardBlocker(true);
+    EXPECT_TRUE(overlay->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdsTest, GameResumesWhenTheAdManagerGoesAwayDuringAnAd) {
+    SceneObject* pickup = Trigger("Bonus", {RewardOrder::Bonus});
+    facade->ShowRewardedAD(pickup);
+    ASSERT_EQ(Time::TimeScale(), 0);
+    Destroy(&ads->Owner());
+    Engine::Frames(1, 0.02f);
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_TRUE(paid.empty());
 }
 
 }  // namespace

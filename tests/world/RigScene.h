@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Prefs::DeleteAll();
+        BeforeScene();
         PrepareOptions();
         engine::SceneManager::LoadNow("Map", [this](engine::Scene& scene) {
             engine::SceneObject* floor = scene.CreateObject("Ground");
@@ -32,6 +33,8 @@ protected:
         engine::Prefs::DeleteAll();
         EngineTest::TearDown();
     }
+    /// Services a test needs before the scene is built (screen, input, UI events).
+    virtual void BeforeScene() {}
     /// Tests change the options here before the scene is built.
     virtual void PrepareOptions() { options.position = {2, 0, 3}; }
     /// Tests add objects of their own to the map here.

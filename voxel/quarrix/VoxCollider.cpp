@@ -4,16 +4,12 @@
 #include "voxel/quarrix/DynamicVoxelObj.h"
 #include "voxel/quarrix/VoxPhysics.h"
 
-#if __has_include("engine/physics/Collision.h")
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#define QUARRIX_HAS_COLLISION 1
-#endif
 
 namespace Quarrix {
 
-void VoxCollider::OnCollisionEnter([[maybe_unused]] const engine::Collision& collision) {
-#ifdef QUARRIX_HAS_COLLISION
+void VoxCollider::OnCollisionEnter(const engine::Collision& collision) {
     Contact c;
     c.other = collision.gameObject;
     c.otherBodyKinematic = collision.rigidbody && collision.rigidbody->IsKinematic();
@@ -24,7 +20,6 @@ void VoxCollider::OnCollisionEnter([[maybe_unused]] const engine::Collision& col
         c.normal = collision.GetContact(0).normal;
     }
     HandleContact(c);
-#endif
 }
 
 float VoxCollider::EffectiveSpeed(std::string_view own, std::string_view other, bool otherKinematic, float speed) {

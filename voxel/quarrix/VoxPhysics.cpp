@@ -1,7 +1,5 @@
 #include "voxel/quarrix/VoxPhysics.h"
 
-#if __has_include("engine/physics/MeshCollider.h")
-
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshBaker.h"
@@ -12,8 +10,6 @@
 namespace Quarrix {
 
 using namespace engine;
-
-bool VoxPhysics::Available() { return true; }
 
 Collider* VoxPhysics::Get(const Ref<Collider>& ref) { return ref.Get(); }
 Rigidbody* VoxPhysics::Get(const Ref<Rigidbody>& ref) { return ref.Get(); }
@@ -87,38 +83,3 @@ void VoxPhysics::BakeNow(const std::shared_ptr<const Mesh>& mesh, bool convex) {
 }
 
 }  // namespace Quarrix
-
-#else
-
-// Built without the physics module: no collider or body can exist, so every query answers none.
-namespace Quarrix {
-
-using namespace engine;
-
-bool VoxPhysics::Available() { return false; }
-Collider* VoxPhysics::Get(const Ref<Collider>&) { return nullptr; }
-Rigidbody* VoxPhysics::Get(const Ref<Rigidbody>&) { return nullptr; }
-Ref<Collider> VoxPhysics::RefTo(Collider*) { return {}; }
-Ref<Rigidbody> VoxPhysics::RefTo(Rigidbody*) { return {}; }
-bool VoxPhysics::IsMeshCollider(const Collider*) { return false; }
-bool VoxPhysics::IsBoxCollider(const Collider*) { return false; }
-std::shared_ptr<Mesh> VoxPhysics::ColliderMesh(const Collider*) { return nullptr; }
-bool VoxPhysics::IsConvex(const Collider*) { return false; }
-uint32_t VoxPhysics::CookingOptions(const Collider*) { return 0; }
-void VoxPhysics::SetColliderMesh(Collider*, std::shared_ptr<Mesh>, uint32_t) {}
-void VoxPhysics::SetCookingOptions(Collider*, uint32_t) {}
-void VoxPhysics::SetBox(Collider*, const Vector3&, const Vector3&) {}
-void VoxPhysics::ClearCollider(Collider*) {}
-Collider* VoxPhysics::AddMeshCollider(SceneObject&, bool) { return nullptr; }
-Rigidbody* VoxPhysics::BodyOn(const SceneObject&) { return nullptr; }
-bool VoxPhysics::IsKinematic(const Rigidbody*) { return false; }
-void VoxPhysics::SetKinematic(Rigidbody*, bool) {}
-void VoxPhysics::AddVelocityChange(Rigidbody*, const Vector3&) {}
-SceneObject* VoxPhysics::ObjectOf(Rigidbody*) { return nullptr; }
-SceneObject* VoxPhysics::ObjectOf(Collider*) { return nullptr; }
-std::vector<Collider*> VoxPhysics::OverlapSphere(const Vector3&, float) { return {}; }
-void VoxPhysics::BakeNow(const std::shared_ptr<const Mesh>&, bool) {}
-
-}  // namespace Quarrix
-
-#endif

@@ -21,9 +21,6 @@ class SceneObject;
 namespace Quarrix {
 
 struct VoxPhysics {
-    /// True when the physics module is linked in.
-    static bool Available();
-
     /// The collider or body a ref points at, or none (refs are resolved here, where the types are complete).
     static engine::Collider* Get(const engine::Ref<engine::Collider>& ref);
     static engine::Rigidbody* Get(const engine::Ref<engine::Rigidbody>& ref);

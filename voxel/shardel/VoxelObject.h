@@ -33,7 +33,7 @@
 #include "voxel/shardel/DestructionPreFragmentSettings.h"
 #include "voxel/shardel/DestructionSoundSettings.h"
 #include "voxel/shardel/FragmentVoxel.h"
-#include "voxel/shardel/MeshHolder.h"
+#include "engine/render/MeshFilter.h"
 #include "voxel/shardel/ModelsInFilePreset.h"
 #include "voxel/shardel/SettingsRecord.h"
 #include "voxel/shardel/VoxelData.h"
@@ -60,7 +60,7 @@ struct VoxelObjectState {
     VoxelObjectState& operator=(const VoxelObjectState&) { return *this; }
     ~VoxelObjectState();
 
-    engine::Ref<MeshHolder> meshFiler;                               ///< mesh holder of the mesh child
+    engine::Ref<engine::MeshFilter> meshFiler;                               ///< mesh holder of the mesh child
     engine::Ref<engine::Transform> fragmentParent;                   ///< "FragmentParent", parent of the table's fragments
     VoxelData data;                                                  ///< the live grid
     engine::Vector3Int length;                                       ///< model size X, Y, Z
@@ -163,7 +163,7 @@ public:
     /// Colliders, physics and tag rules on the mesh child, then the first mesh.
     void FinishModel();
     /// The re-mesh routine: builds a mesh of the grid and shows it on `holder`.
-    engine::Routine CreateVoxelMesh(engine::Ref<MeshHolder> holder, bool forceSafe);
+    engine::Routine CreateVoxelMesh(engine::Ref<engine::MeshFilter> holder, bool forceSafe);
     /// Places the pivot once.
     void ProcessPivot();
     /// Active voxels of the grid.
@@ -175,6 +175,23 @@ public:
     void ForceJobDispose();
     /// Waits for the recorded re-mesh, then starts and records a new one.
     engine::Routine ChangeColorInASchedule();
+
+    // Voxel effects (VoxelObjectEffects.cpp).
+    /// The nanite effect: eats the model cluster by cluster around `point` (mesh-child space), painting voxels
+    /// green before they vanish, then hands over to the clean-up. The caller runs the routine.
+    engine::Routine DeleteModelStepByStep(engine::Vector3 point);
+    /// The nanite clean-up: removes every voxel left in index order, batch by batch, then destroys the object.
+    engine::Routine DeleteTheRestOfTheModelAfterNanites();
+    /// GetNearestVoxel over the active voxels that are not pure green.
+    int GetNearestVoxelForNanites(engine::Vector3 point, float maxDistance);
+    /// A random active face neighbour of `voxel`, green or not, or -1.
+    int GetRandomNeighboarForNanites(int voxel);
+    /// Gives every active voxel `color` (alpha included) and re-meshes; only for block tags.
+    void ChangeColorOfBlock(engine::Color color);
+    /// Back to the loaded grid with no removal or job running; fragments put back or destroyed.
+    void ResetModel(bool removeFragments);
+    /// True when at least one voxel is active.
+    bool Exists();
 
     // Removal.
     /// ComputeCollision when `destructible`; a reach of -1 is the object's maxVoxelDistance.

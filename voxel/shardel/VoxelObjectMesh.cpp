@@ -34,7 +34,7 @@ struct BuilderSlot {
 
 }  // namespace
 
-engine::Routine VoxelObject::CreateVoxelMesh(engine::Ref<MeshHolder> holder, bool forceSafe) {
+engine::Routine VoxelObject::CreateVoxelMesh(engine::Ref<engine::MeshFilter> holder, bool forceSafe) {
     std::shared_ptr<engine::Mesh> previous = holder ? holder->mesh : nullptr;
     std::unique_ptr<MeshBuilderSafe> safe;
     std::unique_ptr<MeshBuilder> normal;
@@ -81,13 +81,13 @@ engine::Routine VoxelObject::CreateVoxelMesh(engine::Ref<MeshHolder> holder, boo
                 engine::Destroy(&Owner());
             } else {
                 destructible = false;
-                if (MeshHolder* h = holder.Get()) h->mesh.reset();
+                if (engine::MeshFilter* h = holder.Get()) h->mesh.reset();
                 if (createCollider) VoxelPhysics::SetMeshColliderMesh(child, nullptr);
             }
             co_return;
         }
         if (mesh) {
-            if (MeshHolder* h = holder.Get()) h->mesh = mesh;
+            if (engine::MeshFilter* h = holder.Get()) h->mesh = mesh;
             ProcessPivot();
             if (createCollider) VoxelPhysics::SetMeshColliderMesh(child, mesh);
             if (debug)
@@ -120,7 +120,7 @@ void VoxelObject::ShowAfterRecalculation() {
 
 void VoxelObject::ProcessPivot() {
     if (pivotSet) return;
-    MeshHolder* holder = meshFiler.Get();
+    engine::MeshFilter* holder = meshFiler.Get();
     if (!holder || !holder->mesh) return;
     pivotSet = true;
     holder->mesh->RecalculateBounds();

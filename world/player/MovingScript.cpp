@@ -41,7 +41,7 @@ void MovingScript::Update() {
     if (is_jumping || d.SqrMagnitude() < 1e-10f) {
         if (steps) steps->Stop();
         isStepsPlaying = false;
-    } else if (!isStepsPlaying) {
+    } else if (steps ? !steps->IsPlaying() : !isStepsPlaying) {
         if (steps) steps->Play();
         isStepsPlaying = true;
     }

@@ -29,7 +29,7 @@ void PlayerManager::HittedOnBoat(float damage) { _health = std::max(_health - da
 
 void PlayerManager::SetTimeTo1() { engine::Time::SetTimeScale(1); }
 
-ChoosingWeapon* PlayerManager::Weapons() const {
+ChoosingWeapon* PlayerManager::WeaponSwitcher() const {
     if (ChoosingWeapon* w = _choosing_weapons_script.Get()) return w;
     return engine::FindObjectOfType<ChoosingWeapon>(true);
 }
@@ -46,7 +46,7 @@ void PlayerManager::FacedBonus(std::string_view bonus_name) {
     const bool switchOnly = bonus_name == "rocketBooster" || bonus_name == "boxing_gloves" ||
                             bonus_name == "shooting_hand" || bonus_name == "stinger";
     if (!refill && !switchOnly) return;
-    ChoosingWeapon* weapons = Weapons();
+    ChoosingWeapon* weapons = WeaponSwitcher();
     if (!weapons) return;
     weapons->Switch_Cur_Weapon(bonus_name);
     if (refill) weapons->FullTheBulletsStorage(bonus_name);

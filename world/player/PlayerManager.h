@@ -44,6 +44,7 @@ public:
     /// Raises a negative health to 0.
     void Update() override;
 
-private:
-    ChoosingWeapon* Weapons() const;
+    /// The player's tool switcher: `_choosing_weapons_script`, else the scene's one (inactive objects
+    /// included); nullptr when there is none.
+    ChoosingWeapon* WeaponSwitcher() const;
 };

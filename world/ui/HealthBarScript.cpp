@@ -1,10 +1,11 @@
 #include "world/ui/HealthBarScript.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Objects.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
@@ -20,12 +21,19 @@ PlayerManager* ManagerOf(const engine::Ref<engine::SceneObject>& player) {
     return o ? o->GetComponent<PlayerManager>() : nullptr;
 }
 
+/// The integer part of a health value in decimal; other subsystems write the field directly, so values outside
+/// the int range (or not numbers) are held to it instead of being converted blindly.
+std::string WholePart(float health) {
+    if (std::isnan(health)) return "0";
+    return std::to_string(static_cast<int>(std::clamp(health, -2e9f, 2e9f)));
+}
+
 }  // namespace
 
 void HealthBarScript::Update() {
     PlayerManager* pm = ManagerOf(player);
     if (!pm) return;
-    if (engine::Text* label = _health_text.Get()) label->text = std::to_string(static_cast<int>(pm->_health));
+    if (engine::Text* label = _health_text.Get()) label->text = WholePart(pm->_health);
     if (pm->_health <= 0 && !pm->isDead) {
         pm->isDead = true;
         DeadEffects();
@@ -47,9 +55,7 @@ void HealthBarScript::DeadEffects() {
     }
     pm->_health = 0;
     if (engine::AudioSource* sound = pm->death_sound.Get()) sound->Play();
-    ChoosingWeapon* weapons = pm->_choosing_weapons_script.Get();
-    if (!weapons) weapons = engine::FindObjectOfType<ChoosingWeapon>(true);
-    if (weapons) weapons->StopHitting();
+    if (ChoosingWeapon* weapons = pm->WeaponSwitcher()) weapons->StopHitting();
     if (UImanagerScript* hud = pm->_uimanager.Get()) hud->DeathPanelOn();
 }
 

@@ -106,9 +106,7 @@ void UImanagerScript::CleanUp() {
         pm->_health = 100;
         pm->SetTimeTo1();
     }
-    ChoosingWeapon* weapons = _player_manager ? _player_manager->_choosing_weapons_script.Get() : nullptr;
-    if (!weapons) weapons = engine::FindObjectOfType<ChoosingWeapon>(true);
-    if (weapons) weapons->ResetWeapons();
+    if (ChoosingWeapon* weapons = Weapons()) weapons->ResetWeapons();
     if (auto* catalogue = On<ObjectsContainerScript>(ObjectsContainer)) catalogue->TurnOnHighlight(nullptr);
     Show(DeathPanel, false);
     PlayerWakesUp();
@@ -116,10 +114,13 @@ void UImanagerScript::CleanUp() {
     Invoke("TurnPlayerControllersOn", 0.6f, [this] { TurnPlayerControllersOn(); });
 }
 
+ChoosingWeapon* UImanagerScript::Weapons() const {
+    if (PlayerManager* pm = _player_manager.Get()) return pm->WeaponSwitcher();
+    return engine::FindObjectOfType<ChoosingWeapon>(true);
+}
+
 void UImanagerScript::SwitchWeapon(std::string_view name) {
-    ChoosingWeapon* weapons = _player_manager ? _player_manager->_choosing_weapons_script.Get() : nullptr;
-    if (!weapons) weapons = engine::FindObjectOfType<ChoosingWeapon>(true);
-    if (weapons) weapons->Switch_Cur_Weapon(name);
+    if (ChoosingWeapon* weapons = Weapons()) weapons->Switch_Cur_Weapon(name);
 }
 
 void UImanagerScript::BuildModeHud(bool on, bool blockMode, bool viaButton) {

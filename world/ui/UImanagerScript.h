@@ -3,6 +3,8 @@
 // build modes, the catalogue box toggle and the loading panel over a nav-mesh rebuild.
 // Threading: main thread only.
 
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -13,6 +15,7 @@ class NavMeshSurface;
 }
 class BuildModeButton;
 class BuilderWeaponScript;
+class ChoosingWeapon;
 class JsonSaveLoadController;
 class PlayerManager;
 
@@ -71,4 +74,5 @@ private:
     void BuildModeHud(bool on, bool blockMode, bool viaButton);
     void PlayerWakesUp();
     void SwitchWeapon(std::string_view name);
+    ChoosingWeapon* Weapons() const;
 };

@@ -4,13 +4,18 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
+#include <cmath>
 
 #include "QuarrixBenchFixtures.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "voxel/quarrix/DynamicVoxelObj.h"
+#include "voxel/quarrix/Explosive.h"
 
 namespace {
 
@@ -54,6 +59,10 @@ struct World {
         auto* o = t->AddComponent<DynamicVoxelObj>();
         o->setPivot = false;
         o->targetFilter = child->AddComponent<engine::MeshFilter>();
+        auto* collider = child->AddComponent<engine::MeshCollider>();
+        collider->SetConvex(true);
+        o->targetCollider = collider;
+        t->AddComponent<engine::Rigidbody>();
         o->meshSettings = std::move(m);
         o->isoSettings = std::move(i);
         o->dynamicSettings = std::move(d);
@@ -67,6 +76,7 @@ struct World {
         auto* o = root->AddComponent<DynamicVoxelObj>();
         o->setPivot = false;
         o->targetFilter = child->AddComponent<engine::MeshFilter>();
+        o->targetCollider = child->AddComponent<engine::MeshCollider>();  // triangles: a static building
         o->meshSettings = mesh;
         o->isoSettings = iso;
         o->dynamicSettings = dyn;
@@ -77,7 +87,8 @@ struct World {
 
     static bool Busy(const DynamicVoxelObj& o) {
         return o.meshRegenerationActive || o.meshRegenerationRequested || o.destructionActive || o.fragmenterActive ||
-               o.isolatorActive || o.isolatorRequested || o.isolationProcessorActive;
+               o.isolatorActive || o.isolatorRequested || o.isolationProcessorActive || o.colliderBakeRequested ||
+               o.colliderBakeActive;
     }
     /// True while any voxel object in the scene has work pending.
     static bool AnyBusy() {
@@ -90,25 +101,53 @@ struct World {
     }
 };
 
-/// Runs frames until nothing is busy; returns total ms, and the longest frame and frame count through outs.
-double RunToSettled(double& longestFrame, int& frames) {
+/// What one timed removal measured.
+struct Outcome {
+    double totalMs = 0;        ///< from the request to every object settled
+    double longestFrameMs = 0; ///< the worst main-thread frame
+    double spawnFrameMs = 0;   ///< the frame in which `spawned` first grew
+};
+
+/// Calls `request`, then runs frames back to back until nothing is busy.
+Outcome RequestAndSettle(const std::function<void()>& request, const int& spawned) {
+    Outcome out;
     const auto start = Clock::now();
-    longestFrame = 0;
-    frames = 0;
+    request();
     do {
+        const int before = spawned;
         const auto f0 = Clock::now();
         engine::Engine::Frame(1.0f / 60);
-        longestFrame = std::max(longestFrame, Ms(Clock::now() - f0));
-        ++frames;
+        const double ms = Ms(Clock::now() - f0);
+        out.longestFrameMs = std::max(out.longestFrameMs, ms);
+        if (before == 0 && spawned > 0) out.spawnFrameMs = ms;
     } while (World::AnyBusy());
-    return Ms(Clock::now() - start);
+    out.totalMs = Ms(Clock::now() - start);
+    return out;
 }
+
+/// Averages of the outcomes, as counters.
+struct Totals {
+    Outcome sum;
+    double extra = 0;
+    void Add(const Outcome& o, benchmark::State& state) {
+        state.SetIterationTime(o.totalMs / 1e3);
+        sum.totalMs += o.totalMs;
+        sum.longestFrameMs += o.longestFrameMs;
+        sum.spawnFrameMs += o.spawnFrameMs;
+    }
+    void Report(benchmark::State& state, const char* extraName) const {
+        const double it = static_cast<double>(state.iterations());
+        state.counters["total_ms"] = sum.totalMs / it;
+        state.counters["longest_frame_ms"] = sum.longestFrameMs / it;
+        state.counters["spawn_frame_ms"] = sum.spawnFrameMs / it;
+        state.counters[extraName] = extra / it;
+    }
+};
 
 void BM_Removal(benchmark::State& state) {
     const auto mode = static_cast<DynSettings::DestructionMode>(state.range(0));
     const float radius = static_cast<float>(state.range(1));
-    double total = 0, longest = 0, spawnFrame = 0;
-    int frames = 0, fragments = 0;
+    Totals totals;
     for (auto _ : state) {
         World world(mode);
         DynamicVoxelObj* obj = world.Object(Shape::Building, 64, engine::Vector3::zero);
@@ -116,33 +155,11 @@ void BM_Removal(benchmark::State& state) {
         int spawned = 0;
         obj->onFragmentSpawned.Add([&](engine::SceneObject*) { ++spawned; });
         obj->onIsolationFragmentCreated.Add([&](engine::SceneObject*) { ++spawned; });
-        const auto t0 = Clock::now();
-        obj->AddDestruction_Sphere(engine::Vector3(32, 20, 32), radius);
-        double longestFrame = 0;
-        int n = 0;
-        const auto start = Clock::now();
-        do {
-            const int before = spawned;
-            const auto f0 = Clock::now();
-            engine::Engine::Frame(1.0f / 60);
-            const double ms = Ms(Clock::now() - f0);
-            longestFrame = std::max(longestFrame, ms);
-            if (before == 0 && spawned > 0) spawnFrame += ms;
-            ++n;
-        } while (World::AnyBusy());
-        const double ms = Ms(Clock::now() - start) + Ms(start - t0);
-        state.SetIterationTime(ms / 1e3);
-        total += ms;
-        longest += longestFrame;
-        frames += n;
-        fragments += spawned;
+        totals.Add(RequestAndSettle([&] { obj->AddDestruction_Sphere(engine::Vector3(32, 20, 32), radius); }, spawned),
+                   state);
+        totals.extra += spawned;
     }
-    const double it = static_cast<double>(state.iterations());
-    state.counters["total_ms"] = total / it;
-    state.counters["longest_frame_ms"] = longest / it;
-    state.counters["spawn_frame_ms"] = spawnFrame / it;
-    state.counters["frames"] = frames / it;
-    state.counters["objects_spawned"] = fragments / it;
+    totals.Report(state, "objects_spawned");
 }
 BENCHMARK(BM_Removal)
     ->ArgsProduct({{0, 1, 2, 3}, {5, 10, 20}})
@@ -151,35 +168,38 @@ BENCHMARK(BM_Removal)
     ->UseManualTime()
     ->Iterations(5);
 
-// One blast reaching twenty 32³ buildings: each gets a sphere request of radius 10, as Explosive::Explode asks.
-void BM_BlastAmongTwentyObjects(benchmark::State& state) {
-    double total = 0, longest = 0;
-    int frames = 0;
+// A bomb among twenty 16³ buildings set on a ring around it: one Explode, one sphere request of radius 10 cells
+// per building the overlap query finds.
+void BM_BombAmongTwentyObjects(benchmark::State& state) {
+    Totals totals;
     for (auto _ : state) {
         World world(DynSettings::DestructionMode::SphereBasedFragments);
         std::vector<DynamicVoxelObj*> objects;
-        for (int i = 0; i < 20; ++i)
-            objects.push_back(world.Object(Shape::Building, 32, engine::Vector3(32.0f * (i % 5), 0, 32.0f * (i / 5))));
+        for (int i = 0; i < 20; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / 20.0f;
+            objects.push_back(
+                world.Object(Shape::Building, 16, engine::Vector3(20 * std::cos(a) - 8, 0, 20 * std::sin(a) - 8)));
+        }
         World::Settle();
-        for (int i = 0; i < 20; ++i)
-            objects[static_cast<size_t>(i)]->AddDestruction_Sphere(engine::Vector3(32.0f * (i % 5) + 16, 8, 32.0f * (i / 5) + 16), 10);
-        double l = 0;
-        int n = 0;
-        const double ms = RunToSettled(l, n);
-        state.SetIterationTime(ms / 1e3);
-        total += ms;
-        longest += l;
-        frames += n;
+        auto* bomb = engine::SceneObject::Create("Bomb")->AddComponent<Quarrix::Explosive>();
+        bomb->isItBomb = false;
+        bomb->explosionRadius = 30;
+        bomb->explosionForce = 10;
+        bomb->GetTransform().SetPosition(engine::Vector3(0, 4, 0));
+        engine::Engine::Frame(1.0f / 60);
+        int spawned = 0;
+        for (DynamicVoxelObj* o : objects) {
+            o->onFragmentSpawned.Add([&](engine::SceneObject*) { ++spawned; });
+            o->onVoxelsRemoved.Add([&](const Quarrix::NativeArray<int>&) { ++totals.extra; });
+        }
+        totals.Add(RequestAndSettle([&] { bomb->Explode(); }, spawned), state);
     }
-    const double it = static_cast<double>(state.iterations());
-    state.counters["total_ms"] = total / it;
-    state.counters["longest_frame_ms"] = longest / it;
-    state.counters["frames"] = frames / it;
+    totals.Report(state, "objects_hit");
 }
-BENCHMARK(BM_BlastAmongTwentyObjects)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_BombAmongTwentyObjects)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 
-// Frames run back to back here, so "frames" counts the hand-overs a removal needs (each job is polled once per
-// frame) while "total_ms" is the work itself; at 16 ms per frame the same removal finishes after "frames"
-// frames, with no frame longer than "longest_frame_ms" of main-thread work.
+// Frames run back to back here, so "total_ms" is the work itself (main thread and workers overlapping) rather
+// than a count of 16 ms frames; "longest_frame_ms" is the worst main-thread frame and "spawn_frame_ms" the frame
+// in which the first fragments appear.

@@ -28,6 +28,7 @@ struct JointState {
     /// The joint frame fixed when it first took hold: in A's body axes relative to its object origin, and in B's
     /// (world space without B). Metres, unscaled.
     bool framed = false;
+    bool framedToBody = false;        ///< the B frame is relative to a body (not the world)
     Vector3 posA;
     Quaternion rotA;
     Vector3 posB;

@@ -85,8 +85,10 @@ void Configure(btGeneric6DofSpring2Constraint& c, const Joint& joint) {
         SetMotion(c, 4, cj->AngularYMotion(), -y, y);
         float z = std::fabs(cj->AngularZLimit().limit) * kDeg;
         SetMotion(c, 5, cj->AngularZMotion(), -z, z);
+        // The angles Bullet reads when this body has turned by the target relative to the other.
         btVector3 target;
-        btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(cj->TargetRotation())), target);
+        btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(Quaternion::Inverse(cj->TargetRotation()))),
+                                                         target);
         for (int i = 0; i < 3; ++i) {
             JointDrive d = i == 0 ? cj->AngularXDrive() : cj->AngularYZDrive();
             bool on = d.positionSpring > 0 || d.positionDamper > 0;
@@ -134,9 +136,12 @@ void WorldImpl::BuildJoint(JointState& j) {
         if (auto* c = dynamic_cast<btGeneric6DofSpring2Constraint*>(j.constraint.get());
             c && !dynamic_cast<btFixedConstraint*>(c))
             Configure(*c, joint);
+        if (!a->kinematic) a->core->activate(true);
+        if (b && !b->kinematic) b->core->activate(true);
         return;
     }
     ReleaseConstraint(j);
+    if (j.framed && j.framedToBody && !connected) j.framed = false;  // its body is gone: hold on where it is now
     if (!ready) {
         if (!own) Log::Warning("Joint on '{0}' needs a Rigidbody on the same object", joint.Owner().name);
         return;
@@ -166,6 +171,7 @@ void WorldImpl::BuildJoint(JointState& j) {
             j.rotB = worldAxes;
         }
         j.framed = true;
+        j.framedToBody = b != nullptr;
     }
     j.a = a;
     j.b = b;
@@ -181,14 +187,14 @@ void WorldImpl::BuildJoint(JointState& j) {
     if (b && !b->kinematic) b->core->activate(true);
     if (dynamic_cast<SpringJoint*>(&joint)) return;  // solved in Springs()
 
-    // Bullet's first body is the connected side, so that its angles read as this body relative to that one.
+    // This body is Bullet's first body: the constraint's angles then read as this body relative to the other.
     btTransform ownFrame(ToBt(j.rotA), ToBt(j.posA - a->com));
     btTransform otherFrame = b ? btTransform(ToBt(j.rotB), ToBt(j.posB - b->com)) : btTransform(ToBt(j.rotB), ToBt(j.posB));
-    btRigidBody& first = b ? *b->core : btTypedConstraint::getFixedBody();
+    btRigidBody& other = b ? *b->core : btTypedConstraint::getFixedBody();
     if (dynamic_cast<FixedJoint*>(&joint)) {
-        j.constraint = std::make_unique<btFixedConstraint>(first, *a->core, otherFrame, ownFrame);
+        j.constraint = std::make_unique<btFixedConstraint>(*a->core, other, ownFrame, otherFrame);
     } else {
-        auto c = std::make_unique<btGeneric6DofSpring2Constraint>(first, *a->core, otherFrame, ownFrame, RO_XYZ);
+        auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*a->core, other, ownFrame, otherFrame, RO_XYZ);
         Configure(*c, joint);
         j.constraint = std::move(c);
     }
@@ -253,7 +259,7 @@ float WorldImpl::HingeSpeed(const JointState& j) const {
     if (!c) return 0;
     c->calculateTransforms();
     btVector3 axis = c->getAxis(0);
-    btVector3 rel = c->getRigidBodyB().getAngularVelocity() - c->getRigidBodyA().getAngularVelocity();
+    btVector3 rel = c->getRigidBodyA().getAngularVelocity() - c->getRigidBodyB().getAngularVelocity();
     return rel.dot(axis) / kDeg;
 }
 

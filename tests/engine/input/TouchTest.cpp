@@ -91,6 +91,7 @@ TEST_F(Touches, ScreenFingersGetTheSmallestFreeIds) {
     Input::InjectTouch(777, TouchPhase::Moved, {5, 5});  // unknown finger: ignored
     EXPECT_EQ(Frame(), (Lines{"1:Canceled@3,2", "0:Stationary@9,9"}));
     EXPECT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(2).fingerId, -1);  // past the end: no touch
 }
 
 TEST_F(Touches, KeysAndTextAreReportedForTheFrameTheyHappen) {

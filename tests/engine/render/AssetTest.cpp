@@ -43,6 +43,36 @@ TEST(Texture, PngKeepsPixelsAndPutsTheTopRowFirst) {
     EXPECT_EQ(back.Width(), 3);
 }
 
+TEST(Texture, RgbPngDropsAlphaAndOversizedImagesAreRefused) {
+    Texture2D t(2, 1);
+    t.SetPixel32(0, 0, Color32(10, 20, 30, 40));
+    const std::vector<uint8_t> png = t.EncodeToPNG(false);
+    int w = 0, h = 0, n = 0;
+    ASSERT_TRUE(stbi_info_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &n));
+    EXPECT_EQ(n, 3);
+    Texture2D back(1, 1);
+    ASSERT_TRUE(back.LoadImage(png));
+    EXPECT_EQ(back.GetPixel32(0, 0), Color32(10, 20, 30, 255));
+
+    // A header that claims 9000 x 1 pixels is refused before decoding.
+    Texture2D wide(Texture2D::kMaxDecodeSize + 808, 1);
+    const std::vector<uint8_t> big = wide.EncodeToPNG();
+    EXPECT_FALSE(back.LoadImage(big));
+    EXPECT_EQ(back.Width(), 2);
+}
+
+TEST(Texture, BilinearSamplesBetweenTexelCentres) {
+    Texture2D t(2, 1);
+    t.SetPixel32(0, 0, Color32(0, 0, 0, 255));
+    t.SetPixel32(1, 0, Color32(255, 255, 255, 255));
+    EXPECT_FLOAT_EQ(t.GetPixelBilinear(0.25f, 0.5f).r, 0.0f);   // the first texel's centre
+    EXPECT_FLOAT_EQ(t.GetPixelBilinear(0.5f, 0.5f).r, 0.5f);    // halfway between the centres
+    EXPECT_FLOAT_EQ(t.GetPixelBilinear(0.625f, 0.5f).r, 0.75f);
+    EXPECT_FLOAT_EQ(t.GetPixelBilinear(0.0f, 0.5f).r, 0.0f);    // clamped at the edge
+    t.wrapMode = TextureWrapMode::Repeat;
+    EXPECT_FLOAT_EQ(t.GetPixelBilinear(0.0f, 0.5f).r, 0.5f);    // wraps to the last texel
+}
+
 TEST(Texture, PixelAccessClampsReadsAndIgnoresWritesOutside) {
     Texture2D t(2, 2);
     t.SetPixel32(1, 1, Color32(1, 2, 3, 4));

@@ -11,7 +11,9 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -87,6 +89,43 @@ TEST_F(FrameAllocations, NoneOnceWarm) {
     EXPECT_EQ(allocations.load(), 0);
     EXPECT_GE(Graphics::Stats().meshDraws, 100);
     EventSystem::Shutdown();
+}
+
+TEST_F(FrameAllocations, NoneForInputAndUiEventsOnceWarm) {
+    OpenDevice(160, 90);
+    Input::Reset();
+    Input::Init(false);
+    EventSystem::Init();
+    SceneObject* canvas = SceneObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    SceneObject* area = SceneObject::Create("Stick", &canvas->transform);
+    area->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    area->AddComponent<Image>();
+    SceneObject* bg = SceneObject::Create("Background", &area->transform);
+    bg->AddComponent<RectTransform>()->sizeDelta = {40, 40};
+    bg->AddComponent<Image>();
+    FloatingJoystick* stick = area->AddComponent<FloatingJoystick>();
+    stick->background = bg->GetComponent<RectTransform>();
+    Step(1);
+    Input::InjectTouch(1, TouchPhase::Began, {80, 45});
+    Step(1);
+    float x = 80;
+    auto drag = [&] {
+        x += 1;
+        Input::InjectTouch(1, TouchPhase::Moved, {x, 45});
+        Input::Update();
+        EventSystem::Process();
+    };
+    for (int i = 0; i < 20; ++i) drag();  // warm: past the drag threshold, lists at capacity
+    ASSERT_GT(stick->Horizontal(), 0.0f);
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 5; ++i) drag();
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EventSystem::Shutdown();
+    Input::Shutdown();
 }
 
 }  // namespace

@@ -80,6 +80,25 @@ TEST_F(ReadbackTest, TheScreenIsReadWhenNoTargetIsActive) {
     EXPECT_EQ(tex.GetPixel32(48, 24), Color32(200, 40, 90, 255));
 }
 
+TEST_F(ReadbackTest, BlitStretchesATextureOverATarget) {
+    auto source = std::make_shared<Texture2D>(2, 2);
+    source->filterMode = FilterMode::Point;
+    source->SetPixel32(0, 0, Color32(255, 0, 0, 255));
+    source->SetPixel32(1, 0, Color32(0, 255, 0, 255));
+    source->SetPixel32(0, 1, Color32(0, 0, 255, 128));
+    source->SetPixel32(1, 1, Color32(255, 255, 255, 255));
+    source->Apply();
+    auto small = std::make_shared<RenderTexture>(8, 4, 0);
+    Graphics::Blit(source, small);
+    RenderTexture::SetActive(small);
+    Texture2D tex(8, 4);
+    tex.ReadPixels(0, 0, 8, 4, 0, 0);
+    EXPECT_EQ(tex.GetPixel32(1, 1), Color32(255, 0, 0, 255));
+    EXPECT_EQ(tex.GetPixel32(6, 0), Color32(0, 255, 0, 255));
+    EXPECT_EQ(tex.GetPixel32(0, 3), Color32(0, 0, 255, 128));  // copied, not blended
+    EXPECT_EQ(tex.GetPixel32(7, 2), Color32(255, 255, 255, 255));
+}
+
 TEST_F(ReadbackTest, MeshesUploadOnceAndAgainOnlyAfterAChange) {
     camera->targetTexture = nullptr;
     std::shared_ptr<Mesh> shared = Mesh::Cube();

@@ -9,9 +9,12 @@
 #include "engine/physics/MeshBaker.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "voxel/quarrix/ColliderBaker.h"
 #include "voxel/quarrix/DestructionForce.h"
 #include "voxel/quarrix/Explosive.h"
+#include "voxel/quarrix/Mod_DestroyParticleEffect.h"
 #include "voxel/quarrix/Mod_SmallFragment.h"
 #include "voxel/quarrix/VoxCollider.h"
 
@@ -301,6 +304,47 @@ TEST_F(QuarrixPhysics, SmallFragmentRefusesAboutHalfAndIsAlwaysPushed) {
     }
     EXPECT_GT(refused, 70);
     EXPECT_LT(refused, 130);
+}
+
+TEST_F(QuarrixPhysics, FallingBodyWithVoxColliderCarvesTheObjectItHits) {
+    DynamicVoxelObj* ground = MakeObject();
+    ground->setPivot = false;
+    auto* box = ground->targetFilter->Owner().AddComponent<BoxCollider>();
+    ground->targetCollider = box;
+    ground->AssignVoxelData(SolidGrid({10, 4, 10}), false);
+    ASSERT_TRUE(RunUntil([&] { return Settled(*ground); }));
+    auto* rock = SceneObject::Create("Rock");
+    rock->transform.SetPosition({5, 8, 5});
+    rock->AddComponent<engine::SphereCollider>();
+    rock->AddComponent<Rigidbody>();
+    auto* vc = rock->AddComponent<Quarrix::VoxCollider>();
+    vc->destructionRadius = 2;
+    int removed = 0;
+    ground->onVoxelsRemoved.Add([&](const Quarrix::NativeArray<int>& l) { removed += static_cast<int>(l.size()); });
+    ASSERT_TRUE(RunUntil([&] { return removed > 0; }));
+    EXPECT_LT(ground->ActiveVoxelCount(), 400);
+}
+
+TEST_F(QuarrixPhysics, TearDownPlaysTheEffectInAColourOfTheObject) {
+    SceneObject* effect = engine::SceneManager::TemplateScene().CreateObject("Dust");
+    effect->AddComponent<engine::ParticleSystem>()->startColor = engine::Color::white;
+    DynamicVoxelObj* obj = MakeObject();
+    obj->GetTransform().SetPosition({3, 2, 1});
+    auto* mod = obj->Owner().AddComponent<Quarrix::Mod_DestroyParticleEffect>();
+    mod->particleEffect = effect;
+    mod->setParticleColor = true;
+    mod->destroyTime = 0.5f;
+    obj->AssignVoxelData(MakeGrid({1, 1, 1}, [](int, int, int) { return Voxel(0, 1); }, {engine::Color::green}), false);
+    ASSERT_TRUE(RunUntil([&] { return Settled(*obj); }));
+    obj->DestroyVoxObj();
+    engine::ParticleSystem* copy = nullptr;
+    for (auto* p : engine::FindObjectsOfType<engine::ParticleSystem>()) copy = p;
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->startColor, engine::Color::green);
+    EXPECT_EQ(copy->GetTransform().Position(), Vector3(3, 2, 1));
+    engine::Ref<SceneObject> ref = &copy->Owner();
+    Step(30);
+    EXPECT_FALSE(ref) << "removed after destroyTime";
 }
 
 }  // namespace

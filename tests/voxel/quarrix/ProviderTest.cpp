@@ -189,12 +189,6 @@ TEST_F(QuarrixLoading, ResetLoadsTheModelAgain) {
     ASSERT_TRUE(RunUntil([&] { return Settled(*obj) && Shown(*obj); }));
 }
 
-}  // namespace
-}  // namespace vs::test
-
-namespace vs::test {
-namespace {
-
 TEST(QuarrixShippedModels, EveryModelLoadsAndStandsOnItsBase) {
     struct Model {
         const char* path;

@@ -133,7 +133,7 @@ TEST_F(ShardelCollapse, EqualPiecesKeepTheOneWithTheLowestIndex) {
     EXPECT_FALSE(v->needsCollapsing);
     EXPECT_FALSE(v->activeCollapsing);
     // The piece shows the 10 upper voxels where they were.
-    auto* holder = pieces[0]->transform.GetChild(0)->Owner().GetComponent<Shardel::MeshHolder>();
+    auto* holder = pieces[0]->transform.GetChild(0)->Owner().GetComponent<engine::MeshFilter>();
     ASSERT_TRUE(holder && holder->mesh);
     // Made at the world position of its lowest cell, as a falling body of its share of the mass.
     const Vector3 made = v->MeshSpace().TransformPoint(Vector3(0, 0, 6));
@@ -224,7 +224,7 @@ TEST_F(ShardelCollapse, RemovalDuringTheSearch) {
     EXPECT_EQ(ActiveIn(*v, 10, 11), 0);
     const auto pieces = Collapsed();
     ASSERT_EQ(pieces.size(), 1u);
-    auto* holder = pieces[0]->transform.GetChild(0)->Owner().GetComponent<Shardel::MeshHolder>();
+    auto* holder = pieces[0]->transform.GetChild(0)->Owner().GetComponent<engine::MeshFilter>();
     ASSERT_TRUE(holder && holder->mesh);
     for (const engine::Color& c : holder->mesh->Colors()) EXPECT_NE(c, engine::Color(0, 0, 0, 1));
     ASSERT_TRUE(Settle(*v));

@@ -8,7 +8,10 @@
 #include "engine/render/Camera.h"
 #include "tests/world/RigScene.h"
 #include "world/player/CameraCollision_1.h"
+#include "world/player/JumpingAndJetpack.h"
+#include "world/player/PlayerBodyMovementController.h"
 #include "world/player/PlayerCamViewController.h"
+#include "weapons/ChoosingWeapon.h"
 #include "world/player/ThirdPlayerViewWeapons.h"
 #include "world/props/ToThirdCamSwitcher.h"
 
@@ -135,6 +138,58 @@ TEST_F(PlayerViewsTest, WallPullsTheThirdPersonCameraInAndOpenSpaceLetsItOut) {
     wall->transform.SetPosition({2, 5, 2.8f});  // so close that the pull-in stops at the minimum
     Step(100);
     EXPECT_FLOAT_EQ(pull->distance, pull->minDistance);
+}
+
+}  // namespace
+
+namespace {
+
+class CameraFollowTest : public vs::test::RigScene {};
+
+TEST_F(CameraFollowTest, CameraFollowsThePivotAndHidesWithIt) {
+    Step(2);
+    EXPECT_TRUE(rig.camera->ActiveSelf());
+    EXPECT_EQ(rig.camera->transform.Position(), rig.cameraPivot->transform.Position());
+    EXPECT_EQ(rig.camera->transform.Rotation(), rig.cameraPivot->transform.Rotation());  // factor 5 copies it
+    rig.player->SetActive(false);  // seated in a vehicle
+    Step();
+    EXPECT_FALSE(rig.camera->ActiveSelf());
+    rig.player->SetActive(true);
+    rig.player->transform.SetPosition({-4, 2, 1});
+    Step();
+    EXPECT_TRUE(rig.camera->ActiveSelf());
+    EXPECT_EQ(rig.camera->transform.Position(), rig.cameraPivot->transform.Position());
+}
+
+TEST_F(CameraFollowTest, BodyStaysUprightUnderThePlayersYawAndShowsJumps) {
+    Step();
+    rig.views->SwitchViewMode();
+    rig.player->transform.SetEulerAngles({30, 120, 0});
+    Step();
+    const Vector3 e = rig.body->transform.EulerAngles();
+    EXPECT_NEAR(e.x, 0, 1e-3);
+    EXPECT_NEAR(e.y, 120, 1e-3);
+    EXPECT_NEAR(e.z, 0, 1e-3);
+    EXPECT_EQ(rig.body->transform.LocalPosition(), Vector3::zero);
+
+    auto* body = rig.player->GetComponent<PlayerBodyMovementController>();
+    auto* anim = rig.views->SteveAnimator.Get();
+    rig.jumps->SetEnabled(false);  // the test decides the ground contact
+    rig.jumps->groundedPlayer = true;
+    Step();
+    EXPECT_FALSE(body->isJumping);
+    rig.jumps->groundedPlayer = false;
+    Step(15);  // 0.3 s airborne is not yet a jump
+    EXPECT_FALSE(body->isJumping);
+    Step();
+    EXPECT_TRUE(body->isJumping);
+    EXPECT_TRUE(anim->GetBool("Jump"));
+    rig.weapons->Switch_Cur_Weapon("hammer");
+    rig.weapons->isHitting = true;
+    Step();
+    EXPECT_TRUE(anim->GetBool("knifehitting"));  // the hammer is a melee tool
+    EXPECT_FALSE(anim->GetBool("shots"));
+    EXPECT_FALSE(anim->GetBool("shooting"));
 }
 
 }  // namespace

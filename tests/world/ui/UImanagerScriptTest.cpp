@@ -169,6 +169,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, BuildModeTable,
                                            BuildModeCase{"asleep with an armed car", false, true, true},
                                            BuildModeCase{"asleep, nothing armed", false, false, true}));
 
+TEST_F(UImanagerScriptTest, VehicleBuildModeLeavesTheWeaponToItsButtonUntilClosing) {
+    Step();
+    registry->isSmthActive = true;
+    rig.weapons->Switch_Cur_Weapon("car_builder_mode_weapon");  // the vehicle build button's own switch
+    rig.ui->TurnCarBuildMode(true);
+    EXPECT_EQ(rig.weapons->cur_Weapon_name, "car_builder_mode_weapon");
+    EXPECT_TRUE(rig.manager->isPlayerInCreativeMode);
+    EXPECT_TRUE(rig.moving->isBuildingModeActivated);
+    EXPECT_FALSE(rig.jumpButton->ActiveSelf());
+    EXPECT_FALSE(rig.utilsButtons->ActiveSelf());
+    EXPECT_TRUE(registry->isSmthActive);  // the vehicle build mode leaves the creatures alone
+    rig.ui->TurnCarBuildMode(false);
+    EXPECT_EQ(rig.weapons->cur_Weapon_name, "hammer");
+    EXPECT_FALSE(rig.manager->isPlayerInCreativeMode);
+    EXPECT_TRUE(rig.utilsButtons->ActiveSelf());
+}
+
 TEST_F(UImanagerScriptTest, BonusesByName) {
     Step();
     auto* gauge = rig.manager->jetpack_radial_image.Get();
@@ -193,6 +210,38 @@ TEST_F(UImanagerScriptTest, CatalogueBoxToggleMarksItsUse) {
     rig.ui->OpenCloseObjContainer();
     EXPECT_FALSE(catalogue->Owner().ActiveSelf());
     EXPECT_EQ(Prefs::GetInt("wasBoxUsed"), 0);  // closing writes nothing
+}
+
+}  // namespace
+
+namespace {
+
+class BareHudTest : public vs::test::EngineTest {};
+
+TEST_F(BareHudTest, HubWorksWithoutAnyOfTheOptionalParts) {
+    // No registry, weapons, vehicles, bonuses, catalogue, save window, panels or touch areas.
+    SceneObject* player = SceneObject::Create("Player");
+    auto* pm = player->AddComponent<PlayerManager>();
+    auto* hub = SceneObject::Create("HUD")->AddComponent<UImanagerScript>();
+    hub->Player = player;
+    hub->_player_manager = pm;
+    pm->_health = 0;
+    Time::SetTimeScale(0);
+    hub->DeathPanelOn();
+    hub->ContinueButtonMethod();
+    EXPECT_EQ(pm->_health, 100);
+    hub->CleanUp();
+    hub->TurnBuildMode(true);
+    EXPECT_TRUE(pm->isPlayerInCreativeMode);
+    hub->TurnBuildMode(false);
+    hub->TurnCarBuildMode(true);
+    hub->TurnCarBuildMode(false);
+    hub->OpenCloseObjContainer();
+    hub->OffTheLoadingPanel();
+    Step(40);
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_FALSE(pm->isDead);
+    EXPECT_FALSE(pm->isPlayerInCreativeMode);
 }
 
 }  // namespace

@@ -50,13 +50,7 @@ void GreedyMesher::StartBuildMesh() {
     meshJobHandle = engine::JobSystem::Schedule([job]() mutable { job.Execute(); });
 }
 
-std::shared_ptr<engine::Mesh> GreedyMesher::GetMeshFromJob() {
-    meshJobHandle.Complete();
-    if (!pendingData) return std::make_shared<engine::Mesh>("Voxel Mesh");
-    auto mesh = MakeMesh(std::move(*pendingData), boundValues);
-    pendingData.reset();
-    return mesh;
-}
+std::shared_ptr<engine::Mesh> GreedyMesher::GetMeshFromJob() { return TakeMesh(meshJobHandle, pendingData, boundValues); }
 
 std::shared_ptr<engine::Mesh> GreedyMesher::CreateMeshInstantly() {
     greedyJobHandle.Complete();

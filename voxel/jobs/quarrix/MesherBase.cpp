@@ -34,4 +34,14 @@ std::shared_ptr<engine::Mesh> MesherBase::MakeMesh(engine::MeshData&& data,
     return mesh;
 }
 
+std::shared_ptr<engine::Mesh> MesherBase::TakeMesh(const engine::JobHandle& meshJob,
+                                                   std::unique_ptr<engine::MeshData>& pending,
+                                                   const NativeArray<engine::Vector3>& bounds) {
+    meshJob.Complete();
+    if (!pending) return std::make_shared<engine::Mesh>("Voxel Mesh");
+    auto mesh = MakeMesh(std::move(*pending), bounds);
+    pending.reset();
+    return mesh;
+}
+
 }  // namespace Quarrix

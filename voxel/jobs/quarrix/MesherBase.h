@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/core/Mesh.h"
+#include "engine/jobs/JobHandle.h"
 #include "voxel/jobs/quarrix/IVoxMesher.h"
 #include "voxel/jobs/quarrix/VoxelJob.h"
 
@@ -40,6 +41,10 @@ public:
 protected:
     /// A new mesh made from written mesh data and bounds.
     static std::shared_ptr<engine::Mesh> MakeMesh(engine::MeshData&& data, const NativeArray<engine::Vector3>& bounds);
+    /// Waits for the mesh job and makes the mesh from its data (a mesh without vertices when none was written).
+    static std::shared_ptr<engine::Mesh> TakeMesh(const engine::JobHandle& meshJob,
+                                                  std::unique_ptr<engine::MeshData>& pending,
+                                                  const NativeArray<engine::Vector3>& bounds);
 };
 
 }  // namespace Quarrix

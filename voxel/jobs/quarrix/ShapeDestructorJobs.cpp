@@ -46,6 +46,18 @@ Vector3 Splat(double v) { return Vector3(static_cast<float>(v), static_cast<floa
 /// Half width of the box around a centre for a squared radius, in double so huge ranges do not overflow.
 double RadiusOf(float radiusSqr) { return std::sqrt(std::max(0.0, static_cast<double>(radiusSqr))); }
 
+/// Lists the cells of `job` in the box from min(a, b) − half to max(a, b) + half (none of it a number: the grid).
+template <class Job>
+void ListAround(const Job& job, const Vector3& a, const Vector3& b, double half, bool notANumber) {
+    Vector3 lo, hi;
+    for (int axis = 0; axis < 3; ++axis) {
+        lo[axis] = static_cast<float>(std::min(a[axis], b[axis]) - half);
+        hi[axis] = static_cast<float>(std::max(a[axis], b[axis]) + half);
+    }
+    if (notANumber) lo = hi = Splat(NAN);
+    ListBox(job, lo, hi);
+}
+
 }  // namespace
 
 bool SphereDestructorJob::Contains(const Vector3& p) const {
@@ -56,14 +68,7 @@ bool SphereDestructorJob::Contains(const Vector3& p) const {
 }
 
 void SphereDestructorJob::Execute() const {
-    const double r = RadiusOf(getRadiusSqr);
-    Vector3 lo, hi;
-    for (int a = 0; a < 3; ++a) {
-        lo[a] = static_cast<float>(targetPoint[a] - r);
-        hi[a] = static_cast<float>(targetPoint[a] + r);
-    }
-    if (std::isnan(getRadiusSqr)) lo = hi = Splat(NAN);
-    ListBox(*this, lo, hi);
+    ListAround(*this, targetPoint, targetPoint, RadiusOf(getRadiusSqr), std::isnan(getRadiusSqr));
 }
 
 bool CubeDestructorJob::Contains(const Vector3& p) const {
@@ -72,14 +77,8 @@ bool CubeDestructorJob::Contains(const Vector3& p) const {
 }
 
 void CubeDestructorJob::Execute() const {
-    const double h = std::max(0.0, static_cast<double>(cubeHalfExtend));
-    Vector3 lo, hi;
-    for (int a = 0; a < 3; ++a) {
-        lo[a] = static_cast<float>(targetPoint[a] - h);
-        hi[a] = static_cast<float>(targetPoint[a] + h);
-    }
-    if (std::isnan(cubeHalfExtend)) lo = hi = Splat(NAN);
-    ListBox(*this, lo, hi);
+    ListAround(*this, targetPoint, targetPoint, std::max(0.0, static_cast<double>(cubeHalfExtend)),
+               std::isnan(cubeHalfExtend));
 }
 
 bool LineDestructorJob::Contains(const Vector3& p) const {
@@ -93,14 +92,7 @@ bool LineDestructorJob::Contains(const Vector3& p) const {
 }
 
 void LineDestructorJob::Execute() const {
-    const double r = RadiusOf(radiusSqr);
-    Vector3 lo, hi;
-    for (int a = 0; a < 3; ++a) {
-        lo[a] = static_cast<float>(std::min(startPoint[a], endPoint[a]) - r);
-        hi[a] = static_cast<float>(std::max(startPoint[a], endPoint[a]) + r);
-    }
-    if (std::isnan(radiusSqr)) lo = hi = Splat(NAN);
-    ListBox(*this, lo, hi);
+    ListAround(*this, startPoint, endPoint, RadiusOf(radiusSqr), std::isnan(radiusSqr));
 }
 
 }  // namespace Quarrix

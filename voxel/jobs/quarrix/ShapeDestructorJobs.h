@@ -18,7 +18,7 @@ struct SphereDestructorJob {
     NativeArray<int>* outputIndex = nullptr;
     engine::Vector3 targetPoint;
     float getRadiusSqr = 0;
-    engine::Vector3Int indexLength;  ///< grid size (the spec's lx, ly; lz bounds the box)
+    engine::Vector3Int indexLength;  ///< grid size (lx, ly; lz bounds the box)
 
     void Execute() const;
     /// Whether the cell at `p` is in the sphere.

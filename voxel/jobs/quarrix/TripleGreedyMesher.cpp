@@ -58,13 +58,7 @@ void TripleGreedyMesher::StartBuildMesh() {
     meshJobHandle = engine::JobSystem::Schedule([job]() mutable { job.Execute(); });
 }
 
-std::shared_ptr<engine::Mesh> TripleGreedyMesher::GetMeshFromJob() {
-    meshJobHandle.Complete();
-    if (!pendingData) return std::make_shared<engine::Mesh>("Voxel Mesh");
-    auto mesh = MakeMesh(std::move(*pendingData), boundValues);
-    pendingData.reset();
-    return mesh;
-}
+std::shared_ptr<engine::Mesh> TripleGreedyMesher::GetMeshFromJob() { return TakeMesh(meshJobHandle, pendingData, boundValues); }
 
 std::shared_ptr<engine::Mesh> TripleGreedyMesher::CreateMeshInstantly() {
     CompleteGreedyJobs();

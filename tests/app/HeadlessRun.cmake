@@ -1,4 +1,4 @@
-# Runs the game headless for 60 frames and checks that it wrote a PNG picture.
+# Runs the game headless for 60 frames and checks that it wrote a picture with something in it.
 file(REMOVE ${OUT})
 execute_process(COMMAND ${EXE} --headless --frames 60 --screenshot ${OUT} --data ${DATA} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -7,8 +7,7 @@ endif()
 if(NOT EXISTS ${OUT})
   message(FATAL_ERROR "no screenshot at ${OUT}")
 endif()
-file(SIZE ${OUT} size)
-file(READ ${OUT} magic LIMIT 8 HEX)
-if(size LESS 100 OR NOT magic STREQUAL "89504e470d0a1a0a")
-  message(FATAL_ERROR "screenshot ${OUT} is not a PNG picture (${size} bytes, starts ${magic})")
+execute_process(COMMAND ${CHECK} ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "screenshot ${OUT} shows nothing")
 endif()
