@@ -10,7 +10,6 @@
 #include "content/UiKit.h"
 #include "content/Vehicles.h"
 #include "content/VoxModelMesh.h"
-#include "content/VoxelMeshPresenter.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
@@ -138,7 +137,6 @@ Services BuildServices(Scene& scene, const MapOptions& options, MobsController* 
     s.switcher->map_scenes = MapSceneNames();
     s.saves = scene.CreateObject("JsonSaveLoadController")->AddComponent<JsonSaveLoadController>();
     s.saves->mob_contr = registry;
-    scene.CreateObject("VoxelMeshPresenter")->AddComponent<VoxelMeshPresenter>();
     return s;
 }
 

@@ -1,182 +1,102 @@
-// make_models [out-dir]: writes the voxel models of the game's Shardel objects into the package folder
-// (assets/ by default), and the fragment list files of the models that break into pre-computed fragments.
-// Everything is built from code with a fixed seed, so a run gives the same files byte for byte.
+// make_models [package-dir]: writes the small voxel models of the stand-in start scene into <package>/models/*.vox
+// (a tree, a hut and a rock, built from boxes and spheres of palette colours) and the models of the Shardel voxel
+// objects into the package folder itself (ShardelModels.cpp). The package folder is assets/ by default. The files
+// are checked in; run this again only to change them.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
-#include "engine/core/FileIO.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/io/VoxFile.h"
 #include "engine/io/VoxWriter.h"
-#include "voxel/shardel/DestructionPreFragmentSettings.h"
-#include "voxel/shardel/FragmentList.h"
-#include "voxel/shardel/FragmentTable.h"
-#include "voxel/shardel/VoxToVoxelData.h"
+#include "tools/make_models/ModelShape.h"
 
 namespace {
 
-// Palette entries (colour index k is palette[k - 1]).
-enum Colour : uint8_t {
-    Wall = 1, Trim, Glass, Roof, Grass, Soil, Block, Steel, Paint, Hull, Deck, Canvas, Basket, Skin, Dark
-};
+using engine::VoxColor;
+using engine::VoxFile;
+using engine::VoxModel;
+using engine::VoxVoxel;
 
-const std::pair<Colour, engine::VoxColor> kPalette[] = {
-    {Wall, {196, 188, 172, 255}},  {Trim, {120, 112, 104, 255}}, {Glass, {96, 150, 190, 255}},
-    {Roof, {150, 60, 46, 255}},    {Grass, {84, 150, 60, 255}},  {Soil, {120, 86, 52, 255}},
-    {Block, {210, 210, 204, 255}}, {Steel, {140, 146, 152, 255}}, {Paint, {200, 40, 36, 255}},
-    {Hull, {150, 100, 56, 255}},   {Deck, {190, 150, 96, 255}},  {Canvas, {230, 200, 60, 255}},
-    {Basket, {110, 80, 40, 255}},  {Skin, {90, 140, 80, 255}},   {Dark, {40, 44, 48, 255}},
-};
+// Palette entries (colour index = entry + 1).
+enum : uint8_t { kBark = 1, kLeaf, kLeafDark, kWall, kRoof, kDoor, kStone, kStoneDark };
 
-using Shape = std::function<int(int x, int y, int z)>;
-
-engine::VoxModel Make(int sx, int sy, int sz, const Shape& shape) {
-    engine::VoxModel m;
-    m.sizeX = sx;
-    m.sizeY = sy;
-    m.sizeZ = sz;
-    for (int z = 0; z < sz; ++z)
-        for (int y = 0; y < sy; ++y)
-            for (int x = 0; x < sx; ++x)
-                if (const int c = shape(x, y, z); c > 0)
-                    m.voxels.push_back({static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(z),
-                                        static_cast<uint8_t>(c)});
-    return m;
+VoxFile NewFile() {
+    VoxFile f;
+    f.palette[kBark - 1] = {110, 72, 40, 255};
+    f.palette[kLeaf - 1] = {70, 150, 60, 255};
+    f.palette[kLeafDark - 1] = {50, 115, 45, 255};
+    f.palette[kWall - 1] = {225, 205, 160, 255};
+    f.palette[kRoof - 1] = {170, 60, 45, 255};
+    f.palette[kDoor - 1] = {90, 60, 35, 255};
+    f.palette[kStone - 1] = {140, 140, 150, 255};
+    f.palette[kStoneDark - 1] = {105, 105, 115, 255};
+    return f;
 }
 
-// A small building (z up): walls with windows, a floor slab every five cells, a flat roof.
-engine::VoxModel Building() {
-    const int X = 24, Y = 16, Z = 21;
-    return Make(X, Y, Z, [&](int x, int y, int z) -> int {
-        const bool wall = x == 0 || y == 0 || x == X - 1 || y == Y - 1;
-        if (z == Z - 1) return Roof;
-        if (z % 5 == 0) return wall ? Trim : Wall;
-        if (!wall) return 0;
-        const int along = (x == 0 || x == X - 1) ? y : x;
-        const int level = z % 5;
-        if (level >= 2 && level <= 3 && along % 4 >= 1 && along % 4 <= 2 && along > 1 && along < (x == 0 || x == X - 1 ? Y : X) - 2)
-            return Glass;
-        return Wall;
-    });
+VoxModel Model(int sx, int sy, int sz, const std::function<uint8_t(int, int, int)>& cell) {
+    return tools::ModelOf(sx, sy, sz, [&](int x, int y, int z) { return static_cast<int>(cell(x, y, z)); });
 }
 
-// The ground slab: grass over soil, with a little relief.
-engine::VoxModel Ground() {
-    const int X = 32, Y = 32, Z = 3;
-    return Make(X, Y, Z, [&](int x, int y, int z) -> int {
-        const int top = ((x * 7 + y * 3) % 11 == 0) ? 2 : 1;
-        if (z > top) return 0;
-        return z == top ? Grass : Soil;
-    });
+VoxFile Tree() {
+    VoxFile f = NewFile();
+    f.models.push_back(Model(9, 9, 14, [](int x, int y, int z) -> uint8_t {
+        if (x == 4 && y == 4 && z < 7) return kBark;
+        const float dx = x - 4.0f, dy = y - 4.0f, dz = z - 9.0f;
+        if (dx * dx + dy * dy + dz * dz * 1.4f <= 16.0f) return (x + y + z) % 3 == 0 ? kLeafDark : kLeaf;
+        return 0;
+    }));
+    return f;
 }
 
-// A placed block: a cube with darker edges.
-engine::VoxModel PlacedBlock() {
-    const int N = 8;
-    return Make(N, N, N, [&](int x, int y, int z) -> int {
-        const int edges = (x == 0 || x == N - 1) + (y == 0 || y == N - 1) + (z == 0 || z == N - 1);
-        return edges >= 2 ? Trim : Block;
-    });
-}
-
-// A vehicle block: a steel cube with a painted band.
-engine::VoxModel VehicleBlock() {
-    const int N = 6;
-    return Make(N, N, N, [&](int, int, int z) -> int { return z == 2 || z == 3 ? Paint : Steel; });
-}
-
-// A multi-colour block: one colour, recoloured at run time.
-engine::VoxModel MultiColourBlock() {
-    return Make(6, 6, 6, [](int, int, int) { return static_cast<int>(Block); });
-}
-
-// A boat: a hull that narrows towards the bow, a deck, and a cabin.
-engine::VoxModel Boat() {
-    const int X = 18, Y = 8, Z = 6;
-    return Make(X, Y, Z, [&](int x, int y, int z) -> int {
-        const float half = x < 12 ? 3.5f : 3.5f - (static_cast<float>(x) - 11.0f) * 0.55f;
-        const float dy = std::abs(static_cast<float>(y) - 3.5f);
-        const float width = half - (z == 0 ? 1.0f : 0.0f);
-        if (z <= 2) {
-            if (dy > width) return 0;
-            const bool shell = dy > width - 1 || z == 0;
-            return shell ? Hull : (z == 2 ? Deck : 0);
+VoxFile Hut() {
+    VoxFile f = NewFile();
+    f.models.push_back(Model(12, 10, 11, [](int x, int y, int z) -> uint8_t {
+        const bool wallX = x == 1 || x == 10, wallY = y == 1 || y == 8;
+        const bool inside = x >= 1 && x <= 10 && y >= 1 && y <= 8;
+        if (z < 6 && inside && (wallX || wallY)) {
+            if (y == 1 && (x == 5 || x == 6) && z < 4) return 0;  // the doorway
+            return kWall;
         }
-        if (x >= 3 && x <= 7 && dy <= 2.5f && z <= 4) return z == 4 ? Roof : Wall;
+        // A gable roof along x: each layer up is one cell narrower on both y sides.
+        if (z >= 6 && z < 11) {
+            const int inset = z - 6;
+            if (y == inset || y == 9 - inset) return kRoof;
+            if ((x == 0 || x == 11) && y > inset && y < 9 - inset) return kWall;
+        }
         return 0;
-    });
+    }));
+    return f;
 }
 
-// A hot-air balloon: an envelope sphere over a basket.
-engine::VoxModel Balloon() {
-    const int X = 15, Y = 15, Z = 22;
-    return Make(X, Y, Z, [&](int x, int y, int z) -> int {
-        const float cx = 7, cy = 7, cz = 14, r = 7;
-        const float dx = static_cast<float>(x) - cx, dy = static_cast<float>(y) - cy, dz = static_cast<float>(z) - cz;
-        if (dx * dx + dy * dy + dz * dz <= r * r) return (x + z) % 4 < 2 ? Canvas : Paint;
-        if (z <= 2 && std::abs(dx) <= 2 && std::abs(dy) <= 2) return Basket;
-        if (z > 2 && z < 8 && std::abs(dx) == 2 && std::abs(dy) == 2) return Dark;
+VoxFile Rock() {
+    VoxFile f = NewFile();
+    f.models.push_back(Model(7, 6, 4, [](int x, int y, int z) -> uint8_t {
+        const float dx = (x - 3.0f) / 3.5f, dy = (y - 2.5f) / 3.0f, dz = z / 3.5f;
+        if (dx * dx + dy * dy + dz * dz <= 1.0f) return (x * 7 + y * 3 + z) % 4 == 0 ? kStoneDark : kStone;
         return 0;
-    });
+    }));
+    return f;
 }
-
-// A body part of the arena giant: a long limb with a darker joint.
-engine::VoxModel GiantArm() {
-    const int X = 7, Y = 7, Z = 18;
-    return Make(X, Y, Z, [&](int x, int y, int z) -> int {
-        const float dx = static_cast<float>(x) - 3, dy = static_cast<float>(y) - 3;
-        const float r = z < 9 ? 3.4f : 2.8f;
-        if (dx * dx + dy * dy > r * r) return 0;
-        return z == 8 || z == 9 ? Dark : Skin;
-    });
-}
-
-struct Entry {
-    const char* file;
-    engine::VoxModel (*make)();
-    bool fragments;  // write the fragment list file of the model
-};
-
-const Entry kModels[] = {
-    {"building.vox", Building, true},          {"destroy-ground.vox", Ground, true},
-    {"block.vox", PlacedBlock, false},         {"car-block.vox", VehicleBlock, false},
-    {"multi-color-block.vox", MultiColourBlock, false}, {"boat.vox", Boat, false},
-    {"balloon.vox", Balloon, false},           {"giant-arm.vox", GiantArm, false},
-};
 
 }  // namespace
 
+int WriteShardelModels(const std::filesystem::path& package);
+
 int main(int argc, char** argv) {
-    const std::filesystem::path out = argc > 1 ? argv[1] : "assets";
+    const std::filesystem::path package = argc > 1 ? argv[1] : "assets";
+    if (WriteShardelModels(package) != 0) return 1;
+    const std::filesystem::path out = package / "models";
     std::filesystem::create_directories(out);
-    engine::Random::InitState(20240601);
-    const Shardel::DestructionPreFragmentSettings radii;
-    int failures = 0;
-    for (const Entry& e : kModels) {
-        engine::VoxFile file;
-        file.models.push_back(e.make());
-        for (auto& [index, colour] : kPalette) file.palette[static_cast<size_t>(index - 1)] = colour;
-        if (!engine::WriteVoxFile((out / e.file).string(), file)) {
-            ++failures;
-            continue;
-        }
-        std::printf("%s: %d x %d x %d, %zu voxels\n", e.file, file.models[0].sizeX, file.models[0].sizeY,
-                    file.models[0].sizeZ, file.models[0].voxels.size());
-        if (!e.fragments) continue;
-        const auto grid = Shardel::VoxToVoxelData::GenerateVoxelData(file, 0);
-        const auto table = grid ? Shardel::FragmentTable::Compute(*grid, radii.fragSphereRadiusMin, radii.fragSphereRadiusMax)
-                                : std::nullopt;
-        const auto list = Shardel::FragmentList::PathFor(e.file, 0);
-        if (!table || !list || !engine::WriteFileAtomic((out / *list).string(), Shardel::FragmentTable::ToText(*table))) {
-            std::fprintf(stderr, "%s: no fragment list written\n", e.file);
-            ++failures;
-            continue;
-        }
-        std::printf("%s: %zu fragments\n", list->c_str(), table->size());
+    const struct {
+        const char* name;
+        VoxFile file;
+    } models[] = {{"tree.vox", Tree()}, {"hut.vox", Hut()}, {"rock.vox", Rock()}};
+    for (const auto& m : models) {
+        const std::string path = (out / m.name).string();
+        if (!engine::WriteVoxFile(path, m.file)) return 1;
+        std::printf("%s: %zu voxels\n", path.c_str(), m.file.models[0].voxels.size());
     }
-    return failures == 0 ? 0 : 1;
+    return 0;
 }

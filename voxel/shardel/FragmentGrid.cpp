@@ -6,7 +6,7 @@
 
 namespace Shardel {
 
-engine::Vector3 FragmentGrid::GetMinV3(const std::vector<FragmentVoxel>& data) {
+engine::Vector3 FragmentGrid::GetMinV3(std::span<const FragmentVoxel> data) {
     if (data.empty()) return engine::Vector3::zero;
     engine::Vector3 m = data[0].Position;
     for (const FragmentVoxel& v : data) m = engine::Vector3::Min(m, v.Position);

@@ -3,6 +3,7 @@
 // largest coordinate (at least 2 cells per axis).
 // Threading: pure (apart from the log); any thread.
 
+#include <span>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -17,7 +18,7 @@ public:
     FragmentGrid() = delete;
 
     /// Component-wise minimum of the positions; (0, 0, 0) for an empty list.
-    static engine::Vector3 GetMinV3(const std::vector<FragmentVoxel>& data);
+    static engine::Vector3 GetMinV3(std::span<const FragmentVoxel> data);
     /// (1, 1, 1), raised per axis to the truncated largest coordinate, plus (1, 1, 1).
     static engine::Vector3Int GetLength(const std::vector<FragmentVoxel>& data);
     /// Rewrites `data` in place (positions minus their minimum, global positions zero), sets `length` and returns

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Time.h"
-#include "voxel/shardel/MeshHolder.h"
+#include "engine/render/MeshFilter.h"
 
 namespace Shardel {
 
@@ -22,7 +22,7 @@ engine::Routine ObjectDestruction::DestrBullet() {
     co_await engine::WaitForSeconds(left > 0 ? static_cast<float>(left) : 0.0f);
     engine::SceneObject& self = Owner();
     if (engine::Transform* child = self.transform.GetChild(0)) {
-        if (auto* holder = child->Owner().GetComponent<MeshHolder>()) {
+        if (auto* holder = child->Owner().GetComponent<engine::MeshFilter>()) {
             holder->mesh.reset();
             engine::Log::Info("VoxFragMeshDestroyed");
             engine::DestroyImmediate(&child->Owner());

@@ -3,7 +3,7 @@
 namespace Shardel {
 
 ShardelHooks& ShardelHooks::Get() {
-    static ShardelHooks hooks;
+    static ShardelHooks hooks = Defaults();
     return hooks;
 }
 

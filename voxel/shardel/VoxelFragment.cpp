@@ -21,7 +21,7 @@ bool VoxelFragment::BuildObject(std::vector<FragmentVoxel> data, std::vector<int
     const VoxelData grid = FragmentGrid::Build(data, length);
     *builder = std::make_unique<MeshBuilderSafe>();
     (*builder)->StartMeshDrawing(grid, Allocator::Persistent);
-    MeshHolder& holder = MeshChild::Create(Owner(), "VoxelModel 1", engine::Vector3::zero, std::move(material));
+    engine::MeshFilter& holder = MeshChild::Create(Owner(), "VoxelModel 1", engine::Vector3::zero, std::move(material));
     VoxelPhysics::AddMeshCollider(holder.Owner(), true);
     std::shared_ptr<engine::Mesh> mesh = (*builder)->GetVoxelObject(false);
     (*builder)->Dispose();

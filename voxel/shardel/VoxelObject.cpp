@@ -12,6 +12,7 @@
 #include "engine/math/Mathf.h"
 #include "voxel/shardel/CollapseBuilder.h"
 #include "voxel/shardel/FragmentBuilder.h"
+#include "voxel/shardel/FragmentGrid.h"
 #include "voxel/shardel/IVoxelOwner.h"
 #include "voxel/shardel/MeshBuilder.h"
 #include "voxel/shardel/MeshBuilderParallel.h"
@@ -41,7 +42,7 @@ void VoxelObject::Start() {
 }
 
 void VoxelObject::CreateMeshChild(int modelIndex) {
-    MeshHolder& holder = MeshChild::Create(Owner(), MeshChildName(modelIndex), engine::Vector3(-0.5f, 0.5f, 0.5f),
+    engine::MeshFilter& holder = MeshChild::Create(Owner(), MeshChildName(modelIndex), engine::Vector3(-0.5f, 0.5f, 0.5f),
                                            material);
     holder.Owner().transform.SetAsFirstSibling();
     meshFiler = &holder;
@@ -244,7 +245,7 @@ void VoxelObject::OnDestroy() { ForceJobDispose(); }
 void VoxelObject::OnApplicationQuit() { ForceJobDispose(); }
 
 engine::Transform& VoxelObject::MeshSpace() const {
-    if (MeshHolder* holder = meshFiler.Get()) return holder->Owner().transform;
+    if (engine::MeshFilter* holder = meshFiler.Get()) return holder->Owner().transform;
     return Owner().transform;
 }
 
@@ -277,12 +278,7 @@ int VoxelObject::To1D(engine::Vector3 position) const {
     return static_cast<int>(position.x + (position.y + position.z * static_cast<float>(length.y)) * static_cast<float>(length.x));
 }
 
-engine::Vector3 VoxelObject::GetMinV3(std::span<const FragmentVoxel> voxels) {
-    if (voxels.empty()) return engine::Vector3::zero;
-    engine::Vector3 m = voxels[0].Position;
-    for (const FragmentVoxel& v : voxels) m = engine::Vector3::Min(m, v.Position);
-    return m;
-}
+engine::Vector3 VoxelObject::GetMinV3(std::span<const FragmentVoxel> voxels) { return FragmentGrid::GetMinV3(voxels); }
 
 engine::Vector3 VoxelObject::GetMinV3I(std::span<const int> indices) const {
     if (indices.empty() || data.Size.x <= 0 || data.Size.y <= 0) return engine::Vector3::zero;

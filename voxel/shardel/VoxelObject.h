@@ -33,7 +33,7 @@
 #include "voxel/shardel/DestructionPreFragmentSettings.h"
 #include "voxel/shardel/DestructionSoundSettings.h"
 #include "voxel/shardel/FragmentVoxel.h"
-#include "voxel/shardel/MeshHolder.h"
+#include "engine/render/MeshFilter.h"
 #include "voxel/shardel/ModelsInFilePreset.h"
 #include "voxel/shardel/SettingsRecord.h"
 #include "voxel/shardel/VoxelData.h"
@@ -60,7 +60,7 @@ struct VoxelObjectState {
     VoxelObjectState& operator=(const VoxelObjectState&) { return *this; }
     ~VoxelObjectState();
 
-    engine::Ref<MeshHolder> meshFiler;                               ///< mesh holder of the mesh child
+    engine::Ref<engine::MeshFilter> meshFiler;                               ///< mesh holder of the mesh child
     engine::Ref<engine::Transform> fragmentParent;                   ///< "FragmentParent", parent of the table's fragments
     VoxelData data;                                                  ///< the live grid
     engine::Vector3Int length;                                       ///< model size X, Y, Z
@@ -68,6 +68,7 @@ struct VoxelObjectState {
     bool activeRb = false;                                           ///< a rigid body was given (or ruled out); no more are added
     std::array<int, 4> arrayLength{};                                ///< size hints of the Normal and Fast builders
     std::vector<engine::Ref<engine::SceneObject>> activateOnRecalculation;  ///< shown when the next re-mesh ends
+    std::vector<engine::Ref<engine::SceneObject>> staleContacts;  ///< pieces not touching the collider until the next re-mesh
     int destructionCount = 0;                                        ///< removal routines running
     engine::RoutineHandle recalculationI;                            ///< the last recorded re-mesh routine
     FragmentBuilder* fragmentBuilder = nullptr;                      ///< running fragment selection (owned by its removal)
@@ -163,7 +164,7 @@ public:
     /// Colliders, physics and tag rules on the mesh child, then the first mesh.
     void FinishModel();
     /// The re-mesh routine: builds a mesh of the grid and shows it on `holder`.
-    engine::Routine CreateVoxelMesh(engine::Ref<MeshHolder> holder, bool forceSafe);
+    engine::Routine CreateVoxelMesh(engine::Ref<engine::MeshFilter> holder, bool forceSafe);
     /// Places the pivot once.
     void ProcessPivot();
     /// Active voxels of the grid.
@@ -175,6 +176,23 @@ public:
     void ForceJobDispose();
     /// Waits for the recorded re-mesh, then starts and records a new one.
     engine::Routine ChangeColorInASchedule();
+
+    // Voxel effects (VoxelObjectEffects.cpp).
+    /// The nanite effect: eats the model cluster by cluster around `point` (mesh-child space), painting voxels
+    /// green before they vanish, then hands over to the clean-up. The caller runs the routine.
+    engine::Routine DeleteModelStepByStep(engine::Vector3 point);
+    /// The nanite clean-up: removes every voxel left in index order, batch by batch, then destroys the object.
+    engine::Routine DeleteTheRestOfTheModelAfterNanites();
+    /// GetNearestVoxel over the active voxels that are not pure green.
+    int GetNearestVoxelForNanites(engine::Vector3 point, float maxDistance);
+    /// A random active face neighbour of `voxel`, green or not, or -1.
+    int GetRandomNeighboarForNanites(int voxel);
+    /// Gives every active voxel `color` (alpha included) and re-meshes; only for block tags.
+    void ChangeColorOfBlock(engine::Color color);
+    /// Back to the loaded grid with no removal or job running; fragments put back or destroyed.
+    void ResetModel(bool removeFragments);
+    /// True when at least one voxel is active.
+    bool Exists();
 
     // Removal.
     /// ComputeCollision when `destructible`; a reach of -1 is the object's maxVoxelDistance.
@@ -247,6 +265,8 @@ private:
     void AddPhysicsToSelf();
     void ApplyCollapse(const std::vector<int>& result);
     void ShowAfterRecalculation();
+    /// Lets the pieces split off since the last re-mesh touch the object's collider again.
+    void ReleaseStaleContacts();
 };
 
 }  // namespace Shardel

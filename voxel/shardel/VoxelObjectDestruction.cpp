@@ -7,11 +7,13 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/ParticleSystem.h"
 #include "voxel/shardel/FragmentBuilder.h"
 #include "voxel/shardel/FragmentsAmountController.h"
 #include "voxel/shardel/LayersIncludeExcludeForFragments.h"
 #include "voxel/shardel/MeshChild.h"
 #include "voxel/shardel/ObjectDestruction.h"
+#include "voxel/shardel/RandomNeighbour.h"
 #include "voxel/shardel/ShardelHooks.h"
 #include "voxel/shardel/VoxelFragment.h"
 #include "voxel/shardel/VoxelObject.h"
@@ -98,23 +100,7 @@ int VoxelObject::GetNearestVoxel(engine::Vector3 point, float maxDistance) {
 }
 
 int VoxelObject::GetRandomNeighboar(int voxel) {
-    if (voxel < 0 || voxel >= data.Length()) return -1;
-    const engine::Vector3Int cell = data.Cell(voxel);
-    const int start = engine::Random::Range(0, 6);
-    for (int t = 0; t < 6; ++t) {
-        const int dir = (start + t) % 6;
-        engine::Vector3Int n = cell;
-        n[dir % 3] += dir >= 3 ? -1 : 1;
-        if (!data.Contains(n.x, n.y, n.z)) continue;
-        const int index = data.Index(n.x, n.y, n.z);
-        if (index < 0 || index >= data.Length()) continue;
-        const Voxel& v = data[index];
-        if (!v.active) continue;
-        const float dr = v.color.r, dg = v.color.g - 1, db = v.color.b, da = v.color.a - 1;
-        if (dr * dr + dg * dg + db * db + da * da < 1e-10f) continue;
-        return index;
-    }
-    return -1;
+    return RandomNeighbour(data, voxel, [](const Voxel& v) { return !IsPureGreen(v); });
 }
 
 engine::Routine VoxelObject::CreateDestruction(float relativeVel, engine::Vector3 point, engine::Vector3 normal,
@@ -291,9 +277,7 @@ void VoxelObject::ThrowCube(int voxel, engine::Vector3 normal) {
     mesh->SetTriangles(unitCube->Indices());
     mesh->SetColors(std::vector<engine::Color>(unitCube->Vertices().size(), data[voxel].color));
     mesh->RecalculateBounds();
-    MeshHolder* holder = cube->AddComponent<MeshHolder>();
-    holder->mesh = std::move(mesh);
-    holder->material = material;
+    MeshChild::AddDrawing(*cube, material).mesh = std::move(mesh);
     VoxelPhysics::AddBoxCollider(*cube);
     VoxelPhysics::BodySettings body = PartBody(1);
     body.drag = 0;
@@ -310,8 +294,7 @@ void VoxelObject::SpawnEffect(engine::Vector3 point, engine::Vector3 normal, eng
     engine::SceneObject* effect =
         engine::Instantiate(*particle, point, engine::Quaternion::FromToRotation(engine::Vector3::up, normal));
     if (!effect) return;
-    ShardelHooks& hooks = ShardelHooks::Get();
-    if (hooks.setParticleColor) hooks.setParticleColor(*effect, color);
+    if (auto* system = effect->GetComponentInChildren<engine::ParticleSystem>(true)) system->startColor = color;
     engine::Destroy(effect, 1.0f);
 }
 

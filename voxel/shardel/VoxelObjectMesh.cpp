@@ -34,7 +34,7 @@ struct BuilderSlot {
 
 }  // namespace
 
-engine::Routine VoxelObject::CreateVoxelMesh(engine::Ref<MeshHolder> holder, bool forceSafe) {
+engine::Routine VoxelObject::CreateVoxelMesh(engine::Ref<engine::MeshFilter> holder, bool forceSafe) {
     std::shared_ptr<engine::Mesh> previous = holder ? holder->mesh : nullptr;
     std::unique_ptr<MeshBuilderSafe> safe;
     std::unique_ptr<MeshBuilder> normal;
@@ -81,15 +81,19 @@ engine::Routine VoxelObject::CreateVoxelMesh(engine::Ref<MeshHolder> holder, boo
                 engine::Destroy(&Owner());
             } else {
                 destructible = false;
-                if (MeshHolder* h = holder.Get()) h->mesh.reset();
+                if (engine::MeshFilter* h = holder.Get()) h->mesh.reset();
                 if (createCollider) VoxelPhysics::SetMeshColliderMesh(child, nullptr);
             }
             co_return;
         }
         if (mesh) {
-            if (MeshHolder* h = holder.Get()) h->mesh = mesh;
+            engine::SceneObject& target = holder ? holder->Owner() : MeshSpace().Owner();
+            if (engine::MeshFilter* h = holder.Get()) h->mesh = mesh;
             ProcessPivot();
-            if (createCollider) VoxelPhysics::SetMeshColliderMesh(child, mesh);
+            if (createCollider) {
+                VoxelPhysics::SetMeshColliderMesh(target, mesh);
+                ReleaseStaleContacts();
+            }
             if (debug)
                 engine::Log::Info("Finished Building Mesh: verts {0}, triangles {1}, uvs {2}, color {3}",
                                   mesh->VertexCount(), mesh->IndexCount(), static_cast<int>(mesh->Uvs().size()),
@@ -100,6 +104,14 @@ engine::Routine VoxelObject::CreateVoxelMesh(engine::Ref<MeshHolder> holder, boo
     ShowAfterRecalculation();
     if (mesh) onModelRuntimeCreated.Invoke();
     previous.reset();
+}
+
+void VoxelObject::ReleaseStaleContacts() {
+    std::vector<engine::Ref<engine::SceneObject>> pieces;
+    pieces.swap(staleContacts);
+    engine::SceneObject& child = MeshSpace().Owner();
+    for (const engine::Ref<engine::SceneObject>& ref : pieces)
+        if (engine::SceneObject* piece = ref.Get()) VoxelPhysics::IgnoreMeshColliders(child, *piece, false);
 }
 
 void VoxelObject::ShowAfterRecalculation() {
@@ -120,7 +132,7 @@ void VoxelObject::ShowAfterRecalculation() {
 
 void VoxelObject::ProcessPivot() {
     if (pivotSet) return;
-    MeshHolder* holder = meshFiler.Get();
+    engine::MeshFilter* holder = meshFiler.Get();
     if (!holder || !holder->mesh) return;
     pivotSet = true;
     holder->mesh->RecalculateBounds();

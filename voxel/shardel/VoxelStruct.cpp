@@ -11,18 +11,18 @@ namespace Shardel {
 engine::Vector3 VoxelStruct::GetMinV3(const std::vector<FragmentVoxel>& data) { return FragmentGrid::GetMinV3(data); }
 engine::Vector3Int VoxelStruct::GetLength(const std::vector<FragmentVoxel>& data) { return FragmentGrid::GetLength(data); }
 
-MeshHolder& VoxelStruct::StartBuild(std::vector<FragmentVoxel>& data, std::shared_ptr<engine::Material> material,
+engine::MeshFilter& VoxelStruct::StartBuild(std::vector<FragmentVoxel>& data, std::shared_ptr<engine::Material> material,
                                     Allocator fragAllocator) {
     const VoxelData grid = FragmentGrid::Build(data, length);
     const int n = grid.Length();
     *builder = std::make_unique<MeshBuilder>();
     (*builder)->StartMeshDrawing(grid, {12 * n, 6 * n, 12 * n, 12 * n}, fragAllocator, false);
-    MeshHolder& holder = MeshChild::Create(Owner(), "VoxelModel 1", engine::Vector3::zero, std::move(material));
+    engine::MeshFilter& holder = MeshChild::Create(Owner(), "VoxelModel 1", engine::Vector3::zero, std::move(material));
     VoxelPhysics::AddMeshCollider(holder.Owner(), true);
     return holder;
 }
 
-bool VoxelStruct::FinishBuild(MeshHolder& holder) {
+bool VoxelStruct::FinishBuild(engine::MeshFilter& holder) {
     std::shared_ptr<engine::Mesh> mesh = (*builder)->GetVoxelObject(false);
     (*builder)->Dispose();
     builder->reset();
@@ -48,7 +48,7 @@ void VoxelStruct::BuildObject(std::vector<FragmentVoxel> data, std::shared_ptr<e
         StartCoroutine(BuildModel(std::move(data), std::move(material), fragAllocator, origin));
         return;
     }
-    MeshHolder& holder = StartBuild(data, std::move(material), fragAllocator);
+    engine::MeshFilter& holder = StartBuild(data, std::move(material), fragAllocator);
     if (!FinishBuild(holder)) return;
     KeepOrigin(origin);
 }
@@ -56,10 +56,10 @@ void VoxelStruct::BuildObject(std::vector<FragmentVoxel> data, std::shared_ptr<e
 engine::Routine VoxelStruct::BuildModel(std::vector<FragmentVoxel> data, std::shared_ptr<engine::Material> material,
                                         Allocator fragAllocator, engine::Ref<VoxelObject> origin) {
     building = true;
-    engine::Ref<MeshHolder> holder = &StartBuild(data, std::move(material), fragAllocator);
+    engine::Ref<engine::MeshFilter> holder = &StartBuild(data, std::move(material), fragAllocator);
     co_await engine::NextFrame();
     building = false;
-    MeshHolder* h = holder.Get();
+    engine::MeshFilter* h = holder.Get();
     if (!h) {
         engine::Destroy(&Owner());
         co_return;

@@ -17,7 +17,7 @@
 #include "voxel/jobs/Allocator.h"
 #include "voxel/shardel/FragmentVoxel.h"
 #include "voxel/shardel/MeshBuilder.h"
-#include "voxel/shardel/MeshHolder.h"
+#include "engine/render/MeshFilter.h"
 
 namespace engine {
 class Material;
@@ -56,10 +56,10 @@ public:
 
 private:
     /// Grid, builder and mesh child; returns the mesh child's holder.
-    MeshHolder& StartBuild(std::vector<FragmentVoxel>& data, std::shared_ptr<engine::Material> material,
+    engine::MeshFilter& StartBuild(std::vector<FragmentVoxel>& data, std::shared_ptr<engine::Material> material,
                            Allocator fragAllocator);
     /// Takes the mesh into `holder`; false (and the object destroyed) when there is none.
-    bool FinishBuild(MeshHolder& holder);
+    bool FinishBuild(engine::MeshFilter& holder);
     void KeepOrigin(VoxelObject* origin);
 
     bool building = false;

@@ -10,6 +10,8 @@
 #include "tests/voxel/shardel/GridFixtures.h"
 #include "tests/voxel/shardel/ShardelFixture.h"
 #include "voxel/shardel/CollapseBuilder.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "voxel/shardel/VoxelStruct.h"
 
@@ -133,7 +135,7 @@ TEST_F(ShardelCollapse, EqualPiecesKeepTheOneWithTheLowestIndex) {
     EXPECT_FALSE(v->needsCollapsing);
     EXPECT_FALSE(v->activeCollapsing);
     // The piece shows the 10 upper voxels where they were.
-    auto* holder = pieces[0]->transform.GetChild(0)->Owner().GetComponent<Shardel::MeshHolder>();
+    auto* holder = pieces[0]->transform.GetChild(0)->Owner().GetComponent<engine::MeshFilter>();
     ASSERT_TRUE(holder && holder->mesh);
     // Made at the world position of its lowest cell, as a falling body of its share of the mass.
     const Vector3 made = v->MeshSpace().TransformPoint(Vector3(0, 0, 6));
@@ -156,6 +158,25 @@ TEST_F(ShardelCollapse, LargerPartStaysWhereverItIs) {
     EXPECT_EQ(ActiveIn(*v, 0, 1), 0);
     EXPECT_EQ(ActiveIn(*v, 3, 11), 9);
     EXPECT_EQ(Collapsed().size(), 1u);
+}
+
+// Until the re-mesh gives the object's collider its new shape, that shape still holds the split-off piece's cells:
+// the piece does not touch it; once the new mesh is on the collider, the two touch again.
+TEST_F(ShardelCollapse, PieceSkipsTheOldShapeUntilTheRemesh) {
+    WriteVox("tower.vox", {Box(1, 1, 12)});
+    VoxelObject* v = Load("tower.vox");
+    engine::Mesh* before = v->meshFiler->mesh.get();
+    Cut(*v, {{0, 0, 2}});
+    ASSERT_TRUE(StepUntil([] { return !Collapsed().empty(); }, 200));
+    auto* own = v->MeshSpace().Owner().GetComponent<engine::MeshCollider>();
+    auto* piece = Collapsed()[0]->GetComponentInChildren<engine::MeshCollider>(true);
+    ASSERT_TRUE(own && piece);
+    // A small grid may re-mesh within the frame of the split; until then the two must not touch.
+    EXPECT_EQ(engine::Physics::GetIgnoreCollision(*own, *piece), own->SharedMesh().get() == before);
+    ASSERT_TRUE(StepUntil([&] { return own->SharedMesh() && own->SharedMesh().get() != before; }, 200));
+    EXPECT_EQ(own->SharedMesh(), v->meshFiler->mesh);
+    EXPECT_FALSE(engine::Physics::GetIgnoreCollision(*own, *piece));
+    EXPECT_TRUE(v->staleContacts.empty());
 }
 
 TEST_F(ShardelCollapse, OnePieceStillRemeshes) {
@@ -224,7 +245,7 @@ TEST_F(ShardelCollapse, RemovalDuringTheSearch) {
     EXPECT_EQ(ActiveIn(*v, 10, 11), 0);
     const auto pieces = Collapsed();
     ASSERT_EQ(pieces.size(), 1u);
-    auto* holder = pieces[0]->transform.GetChild(0)->Owner().GetComponent<Shardel::MeshHolder>();
+    auto* holder = pieces[0]->transform.GetChild(0)->Owner().GetComponent<engine::MeshFilter>();
     ASSERT_TRUE(holder && holder->mesh);
     for (const engine::Color& c : holder->mesh->Colors()) EXPECT_NE(c, engine::Color(0, 0, 0, 1));
     ASSERT_TRUE(Settle(*v));

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/core/Objects.h"
+#include "engine/render/ParticleSystem.h"
 #include "tests/voxel/shardel/GridFixtures.h"
 #include "tests/voxel/shardel/ShardelFixture.h"
 #include "voxel/shardel/FragmentsAmountController.h"
@@ -173,7 +174,7 @@ TEST_F(ShardelDestruction, FragmentingRemoval) {
                 EXPECT_LE(t, 10.0f);
             }
             ASSERT_EQ(f->transform.ChildCount(), 1);
-            auto* holder = f->transform.GetChild(0)->Owner().GetComponent<Shardel::MeshHolder>();
+            auto* holder = f->transform.GetChild(0)->Owner().GetComponent<engine::MeshFilter>();
             ASSERT_TRUE(holder && holder->mesh);
             const int n = static_cast<int>(holder->mesh->VertexCount() > 0);
             EXPECT_EQ(n, 1);
@@ -221,7 +222,7 @@ TEST_F(ShardelDestruction, ActiveRemovalThrowsCubesThatShowWithTheNewMesh) {
     ASSERT_EQ(cubes.size(), 15u);
     for (engine::SceneObject* c : cubes) {
         EXPECT_FALSE(c->ActiveSelf()) << "hidden until the new mesh shows";
-        auto* holder = c->GetComponent<Shardel::MeshHolder>();
+        auto* holder = c->GetComponent<engine::MeshFilter>();
         ASSERT_TRUE(holder && holder->mesh);
         EXPECT_EQ(holder->mesh->Colors().front(), Color(0, 1, 0, 1));
     }
@@ -232,17 +233,16 @@ TEST_F(ShardelDestruction, ActiveRemovalThrowsCubesThatShowWithTheNewMesh) {
 
 TEST_F(ShardelDestruction, EffectTakesTheLastRemovedColour) {
     WriteVox("cube.vox", {Model(4, 4, 4, [](int, int, int) { return 3; })}, {{3, {0, 0, 255, 255}}});
-    std::vector<Color> colours;
-    Shardel::ShardelHooks::Get().setParticleColor = [&](engine::SceneObject&, Color c) { colours.push_back(c); };
     engine::SceneObject* effect = engine::SceneObject::Create("Sparks");
+    engine::SceneObject::Create("Emitter", &effect->transform)->AddComponent<engine::ParticleSystem>();
     VoxelObject* v = Load("Wall", "cube.vox", Type::PassiveVoxelRemoval, [&](VoxelObject& o) { o.particle = effect; });
     v->ComputeCollision(0.7f, CellWorld(*v, Vector3(2, 2, 3.6f)), Vector3(0, 0, 1), -1);
     v->ComputeCollision(0.7f, CellWorld(*v, Vector3(200, 2, 3.6f)), Vector3(0, 0, 1), -1);
-    ASSERT_EQ(colours.size(), 2u);
-    EXPECT_EQ(colours[0], Color(0, 0, 1, 1));
-    EXPECT_EQ(colours[1], Color(1, 0, 1, 1)) << "nothing in reach: magenta";
     const auto copies = Named("Sparks(Clone)");
     ASSERT_EQ(copies.size(), 2u);
+    auto colour = [](engine::SceneObject* o) { return o->GetComponentInChildren<engine::ParticleSystem>(true)->startColor; };
+    EXPECT_EQ(colour(copies[0]), Color(0, 0, 1, 1));
+    EXPECT_EQ(colour(copies[1]), Color(1, 0, 1, 1)) << "nothing in reach: magenta";
     EXPECT_EQ(copies[0]->transform.Up(), Vector3(0, 0, 1));
     engine::Ref<engine::SceneObject> copy = copies[0];
     engine::Engine::Frames(60, 0.02f);
@@ -502,7 +502,7 @@ TEST_F(ShardelDestruction, FragmentsOfATurnedObjectKeepItsTurn) {
         engine::Transform& mesh = f->transform.GetChild(0)->Owner().transform;
         EXPECT_EQ(mesh.Rotation(), v->MeshSpace().Rotation());
         // Every vertex of the fragment lies on the removed cells, seen in the source's voxel space.
-        const auto* holder = mesh.Owner().GetComponent<Shardel::MeshHolder>();
+        const auto* holder = mesh.Owner().GetComponent<engine::MeshFilter>();
         ASSERT_TRUE(holder && holder->mesh);
         for (const Vector3& p : holder->mesh->Vertices()) {
             const Vector3 q = v->MeshSpace().InverseTransformPoint(mesh.TransformPoint(p));

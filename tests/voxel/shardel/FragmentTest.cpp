@@ -73,7 +73,7 @@ TEST_F(ShardelFragments, ImmediateFragmentWithoutOriginKeepsOnlyItsMesh) {
     engine::SceneObject& child = object->transform.GetChild(0)->Owner();
     EXPECT_EQ(child.name, "VoxelModel 1");
     EXPECT_EQ(child.transform.LocalPosition(), Vector3::zero);
-    auto* holder = child.GetComponent<Shardel::MeshHolder>();
+    auto* holder = child.GetComponent<engine::MeshFilter>();
     ASSERT_TRUE(holder && holder->mesh);
     EXPECT_EQ(holder->mesh->VertexCount(), 24) << "a unit cube";
     Step();

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "tests/voxel/shardel/ShardelFixture.h"
 #include "voxel/shardel/FragmentsAmountController.h"
-#include "voxel/shardel/MeshHolder.h"
+#include "engine/render/MeshFilter.h"
 #include "voxel/shardel/ObjectDestruction.h"
 
 namespace {
@@ -21,7 +21,7 @@ protected:
     static engine::SceneObject* Timed(float seconds, std::shared_ptr<engine::Mesh> mesh) {
         engine::SceneObject* object = engine::SceneObject::Create("Timed");
         engine::SceneObject* child = engine::SceneObject::Create("Mesh", &object->transform);
-        child->AddComponent<Shardel::MeshHolder>()->mesh = std::move(mesh);
+        child->AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
         object->AddComponent<Shardel::ObjectDestruction>()->time_until_destroy = seconds;
         return object;
     }
@@ -74,10 +74,10 @@ TEST_F(ShardelLifetime, SharedMeshSurvives) {
     auto shared = engine::Mesh::Cube();
     Timed(0, shared);
     engine::SceneObject* other = engine::SceneObject::Create("Other");
-    other->AddComponent<Shardel::MeshHolder>()->mesh = shared;
+    other->AddComponent<engine::MeshFilter>()->mesh = shared;
     Step(3);
     EXPECT_EQ(shared->VertexCount(), 24);
-    EXPECT_EQ(other->GetComponent<Shardel::MeshHolder>()->mesh, shared);
+    EXPECT_EQ(other->GetComponent<engine::MeshFilter>()->mesh, shared);
 }
 
 TEST_F(ShardelLifetime, RegisterDropsDestroyedFragments) {

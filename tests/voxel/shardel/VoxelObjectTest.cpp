@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Objects.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/voxel/shardel/GridFixtures.h"
 #include "tests/voxel/shardel/ShardelFixture.h"
 #include "voxel/shardel/IVoxelOwner.h"
 #include "voxel/shardel/MeshChild.h"
+#include "voxel/jobs/TempBlock.h"
 #include "voxel/shardel/VoxToVoxelData.h"
 
 namespace {
@@ -64,10 +66,15 @@ TEST_F(ShardelLoading, EveryModelOfAFileBecomesAnObject) {
 
 TEST_F(ShardelLoading, MeshChildPlacement) {
     WriteVox("box.vox", {Box(2, 3, 4)});
-    VoxelObject* v = Spawn("Box", "box.vox");
+    auto material = engine::Material::Create();
+    VoxelObject* v = Spawn("Box", "box.vox", [&](VoxelObject& o) { o.material = material; });
     Step();
     ASSERT_TRUE(v->meshFiler);
     engine::Transform& child = v->meshFiler->Owner().transform;
+    auto* renderer = child.Owner().GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->SharedMaterial(), material);
+    EXPECT_TRUE(renderer->CastsShadows());
     EXPECT_EQ(child.Parent(), &v->GetTransform());
     EXPECT_EQ(child.LocalPosition(), Vector3(-0.5f, 0.5f, 0.5f));
     EXPECT_EQ(child.LocalRotation(), Shardel::MeshChild::Rotation());
@@ -278,6 +285,77 @@ TEST_F(ShardelLoading, BigMobOwnerHearsTheLoadedGrid) {
     Step();
     EXPECT_EQ(owner->calls, 1);
     EXPECT_EQ(owner->active, 4);
+}
+
+// The debug lines come only with `debug`; the hit test's line always.
+TEST_F(ShardelLoading, LogLinesOnlyWithDebug) {
+    WriteVox("tower.vox", {Box(1, 1, 6)});
+    const std::vector<std::string> debugLines = {
+        "Reading Model...", "Drawing Model 0...", "Read Model Dimensions: 1/1/6", "Creating Mesh...",
+        "Finished Building Mesh: verts 24, triangles 36, uvs 24, color 24",
+        "Collapsing job finished, result/original length: 7, 5", "Removed 2 voxels using collapsing"};
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        engine::Log::Capture log;
+        VoxelObject* v = Spawn("Tower", "tower.vox", [&](VoxelObject& o) {
+            o.debug = debug;
+            o.collapse = true;
+            o.destructionType = VoxelObject::DestructionType::PassiveVoxelRemoval;
+            o.delayRecalculation = false;
+        });
+        Step();
+        ASSERT_TRUE(StepUntilMeshed(*v));
+        v->ComputeCollision(0.7f, v->MeshSpace().TransformPoint(Vector3(0, 0, 2)), Vector3::up, 0);
+        EXPECT_TRUE(v->VoxelInArea(0.7f, v->MeshSpace().TransformPoint(Vector3(0, 0, 1)), Vector3::up, -1));
+        ASSERT_TRUE(Settle(*v));
+        for (const std::string& line : debugLines) EXPECT_EQ(log.Contains(line), debug) << line;
+        EXPECT_EQ(log.ContainsPart("Destruction entering with strength: 0.7, point: "), debug);
+        EXPECT_TRUE(log.Contains("voxels found!"));
+        engine::DestroyImmediate(&v->Owner());
+    }
+}
+
+TEST_F(ShardelLoading, ResetableObjectKeepsTheLoadedGrid) {
+    WriteVox("box.vox", {Box(3, 3, 3)});
+    VoxelObject* v = Spawn("Box", "box.vox", [](VoxelObject& o) {
+        o.isResetable = true;
+        o.destructionType = VoxelObject::DestructionType::PassiveVoxelRemoval;
+        o.delayRecalculation = false;
+    });
+    Step();
+    v->ComputeCollision(0.7f, v->MeshSpace().TransformPoint(Vector3(1, 1, 2)), Vector3::up, -1);
+    EXPECT_EQ(v->GetVoxelCount(), 6);
+    EXPECT_EQ(v->dataCopy.GetVoxels(), std::vector<int>(27, 1));
+}
+
+// Releasing the jobs of a re-mesh that is still polling (the object going away, or emptied) leaves that
+// re-mesh without a mesh: it keeps the mesh it had instead of taking the object for fully removed.
+TEST_F(ShardelLoading, ReleasedMeshJobKeepsTheMesh) {
+    WriteVox("box.vox", {Box(4, 4, 4)});
+    int emptied = 0;
+    VoxelObject* v = Spawn("Box", "box.vox", [&](VoxelObject& o) {
+        o.loadingTime = 5;
+        o.onFullyDestructed.Add([&] { ++emptied; });
+    });
+    Step();
+    ASSERT_TRUE(v->safeBuilder) << "the first mesh polls its job";
+    engine::Ref<VoxelObject> ref = v;
+    v->ForceJobDispose();
+    Step(8);
+    EXPECT_FALSE(ref.IsNone());
+    EXPECT_EQ(emptied, 0);
+    EXPECT_FALSE(v->meshFiler->mesh);
+    EXPECT_FALSE(v->safeBuilder);
+    v->recalculationI = v->StartCoroutine(v->CreateVoxelMesh(v->meshFiler, false));
+    EXPECT_TRUE(StepUntilMeshed(*v, 10));
+}
+
+TEST(ShardelTempBlock, EqualityAndText) {
+    const Shardel::TempBlock a(Color(0.5f, 0.25f, 0, 1), 1, -1);
+    EXPECT_TRUE(a == Shardel::TempBlock(Color(0.5f, 0.25f, 0, 1), 0, -1)) << "active is not compared";
+    EXPECT_FALSE(a == Shardel::TempBlock(Color(0.5f, 0.25f, 0, 1), 1, 1));
+    EXPECT_FALSE(a == Shardel::TempBlock(Color(0.5f, 0.26f, 0, 1), 1, -1));
+    EXPECT_EQ(Shardel::ToString(a), "Color: RGBA(0.500, 0.250, 0.000, 1.000), Active: 1, Normal: -1");
 }
 
 }  // namespace
