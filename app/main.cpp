@@ -2,7 +2,8 @@
 // scene 0 at the target frame rate and quits cleanly when the window closes or after --frames N.
 //
 //   voxel-sandbox [--headless] [--frames N] [--screenshot PATH] [--scene NAME] [--seed N] [--data DIR]
-//                 [--assets DIR] [--size WxH]
+//                 [--assets DIR] [--size WxH] [--script FILE]
+// --script plays timed touches and reports from a file (see app/InputScript.h); its `quit` ends the run.
 #include <SDL.h>
 
 #include <charconv>
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/InputScript.h"
 #include "content/BuildList.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -25,6 +27,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/EventSystem.h"
+#include "world/ui/URLOpener.h"
 
 namespace {
 
@@ -38,6 +41,7 @@ struct Options {
     std::string assets = VS_ASSETS_DIR;
     int width = 1280;
     int height = 576;
+    std::string script;
 };
 
 template <class T>
@@ -49,13 +53,14 @@ bool ParseNumber(std::string_view text, T& out) {
 void Usage() {
     std::fprintf(stderr,
                  "usage: voxel-sandbox [--headless] [--frames N] [--screenshot PATH] [--scene NAME] [--seed N]\n"
-                 "                     [--data DIR] [--assets DIR] [--size WxH]\n");
+                 "                     [--data DIR] [--assets DIR] [--size WxH] [--script FILE]\n");
 }
 
 std::optional<Options> Parse(int argc, char** argv) {
     Options o;
     const std::pair<std::string_view, std::string*> texts[] = {
-        {"--screenshot", &o.screenshot}, {"--scene", &o.scene}, {"--data", &o.data}, {"--assets", &o.assets}};
+        {"--screenshot", &o.screenshot}, {"--scene", &o.scene}, {"--data", &o.data}, {"--assets", &o.assets},
+        {"--script", &o.script}};
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--headless") {
@@ -117,6 +122,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    std::optional<app::InputScript> script;
+    if (!opt.script.empty()) {
+        script = app::InputScript::Load(opt.script);
+        if (!script) {
+            engine::Graphics::Shutdown();
+            return 2;
+        }
+    }
+
+    if (!opt.headless)
+        URLOpener::SetBrowser([](std::string_view url) { return SDL_OpenURL(std::string(url).c_str()) == 0; });
+
     // Headless runs (tests, CI) keep the null audio device, which still advances playback.
     if (!opt.headless) (void)engine::Audio::UseSdlDevice();
     engine::Input::Init(!opt.headless);
@@ -151,6 +168,10 @@ int main(int argc, char** argv) {
             delta = static_cast<float>(elapsed);
             last = now;
         }
+        if (script) {
+            script->Step(delta);
+            if (script->QuitRequested() || script->Failed()) break;
+        }
         // Headless runs advance a fixed step per frame so they repeat exactly.
         engine::Engine::Frame(delta);
         ++ran;
@@ -158,6 +179,7 @@ int main(int argc, char** argv) {
 
     int rc = 0;
     if (!opt.screenshot.empty() && !engine::Graphics::SaveScreenshot(opt.screenshot)) rc = 1;
+    if (script && script->Failed()) rc = 3;
     engine::Engine::Quit();
     engine::Engine::Reset();
     engine::EventSystem::Shutdown();

@@ -25,7 +25,7 @@ Collider::Collider() = default;
 Collider::Collider(const Collider& other) : Component(other), trigger(other.trigger) {}
 
 Collider::~Collider() {
-    if (detail::ColliderState* s = state.Get()) s->world->Remove(*this, true);
+    if (detail::ColliderState* s = state.Get()) s->world->Remove(*this);
     auto& ignored = detail::Settings().ignoredPairs;
     if (!ignored.empty())
         std::erase_if(ignored, [&](const auto& p) { return p.first == serial.value || p.second == serial.value; });
@@ -68,7 +68,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (detail::ColliderState* s = state.Get()) s->world->Remove(*this, IsBeingDestroyed() || Owner().IsBeingDestroyed());
+    if (detail::ColliderState* s = state.Get()) s->world->Remove(*this);
 }
 
 void Collider::ShapeChanged() {

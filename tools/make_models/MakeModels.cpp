@@ -1,6 +1,7 @@
-// make_models [out-dir]: writes the small voxel models of the stand-in start scene into assets/models/*.vox:
-// a tree, a hut and a rock, built from boxes and spheres of palette colours. The files are checked in; run this
-// again only to change them.
+// make_models [package-dir]: writes the small voxel models of the stand-in start scene into <package>/models/*.vox
+// (a tree, a hut and a rock, built from boxes and spheres of palette colours) and the models of the Shardel voxel
+// objects into the package folder itself (ShardelModels.cpp). The package folder is assets/ by default. The files
+// are checked in; run this again only to change them.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "engine/io/VoxFile.h"
 #include "engine/io/VoxWriter.h"
+#include "tools/make_models/ModelShape.h"
 
 namespace {
 
@@ -33,18 +35,8 @@ VoxFile NewFile() {
     return f;
 }
 
-// A model of the given size filled by `cell` (0 leaves a cell empty). Axes as in the file: z up.
 VoxModel Model(int sx, int sy, int sz, const std::function<uint8_t(int, int, int)>& cell) {
-    VoxModel m;
-    m.sizeX = sx;
-    m.sizeY = sy;
-    m.sizeZ = sz;
-    for (int z = 0; z < sz; ++z)
-        for (int y = 0; y < sy; ++y)
-            for (int x = 0; x < sx; ++x)
-                if (uint8_t c = cell(x, y, z))
-                    m.voxels.push_back({static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(z), c});
-    return m;
+    return tools::ModelOf(sx, sy, sz, [&](int x, int y, int z) { return static_cast<int>(cell(x, y, z)); });
 }
 
 VoxFile Tree() {
@@ -90,8 +82,12 @@ VoxFile Rock() {
 
 }  // namespace
 
+int WriteShardelModels(const std::filesystem::path& package);
+
 int main(int argc, char** argv) {
-    const std::filesystem::path out = argc > 1 ? argv[1] : "assets/models";
+    const std::filesystem::path package = argc > 1 ? argv[1] : "assets";
+    if (WriteShardelModels(package) != 0) return 1;
+    const std::filesystem::path out = package / "models";
     std::filesystem::create_directories(out);
     const struct {
         const char* name;

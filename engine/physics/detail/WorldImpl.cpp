@@ -128,6 +128,18 @@ const char* KindName(ShapeDesc::Kind k) {
     return "Collider";
 }
 
+/// Removes the entry at `slot` by moving the last one into it (entries know their slot); returns the removed one.
+template <class T>
+std::unique_ptr<T> SwapRemove(std::vector<std::unique_ptr<T>>& list, size_t slot) {
+    std::unique_ptr<T> out = std::move(list[slot]);
+    if (slot + 1 != list.size()) {
+        list[slot] = std::move(list.back());
+        list[slot]->slot = slot;
+    }
+    list.pop_back();
+    return out;
+}
+
 void WarnOnce(uint32_t& warned, uint32_t bit, std::string_view text) {
     if (warned & bit) return;
     warned |= bit;
@@ -313,7 +325,7 @@ void WorldImpl::Add(Collider& c) {
     QueueCollider(*raw);
 }
 
-void WorldImpl::Remove(Collider& c, bool /*destroying*/) {
+void WorldImpl::Remove(Collider& c) {
     ColliderState* s = c.state.Get();
     if (!s) return;
     if (s->object && s->role == ObjectRole::Static && s->object->getBroadphaseHandle()) {
@@ -331,13 +343,8 @@ void WorldImpl::Remove(Collider& c, bool /*destroying*/) {
         graveBakes.push_back(std::move(s->baked));
     }
     std::erase(waiting, s);
-    size_t slot = s->slot;
-    if (slot + 1 != colliders.size()) {
-        colliders[slot] = std::move(colliders.back());
-        colliders[slot]->slot = slot;
-    }
-    colliders.pop_back();
     c.state.Get() = nullptr;
+    SwapRemove(colliders, s->slot);
 }
 
 void WorldImpl::Add(Rigidbody& rb) {
@@ -389,14 +396,8 @@ void WorldImpl::Remove(Rigidbody& rb) {
     rb.state.Get() = nullptr;
     for (ColliderState* s : std::vector<ColliderState*>(b->colliders)) Attach(*s, FindBody(s->collider->Owner()));
     std::erase(dirtyBodies, b);
-    for (auto& other : bodies) std::erase(other->noCollide, b);
-    size_t slot = b->slot;
-    auto doomed = std::move(bodies[slot]);
-    if (slot + 1 != bodies.size()) {
-        bodies[slot] = std::move(bodies.back());
-        bodies[slot]->slot = slot;
-    }
-    bodies.pop_back();
+    for (BodyState* linked : b->noCollide) std::erase(linked->noCollide, b);  // links are kept on both sides
+    SwapRemove(bodies, b->slot);
 }
 
 void WorldImpl::Add(Joint& j) {
@@ -414,13 +415,8 @@ void WorldImpl::Remove(Joint& j) {
     JointState* s = j.state.Get();
     if (!s) return;
     ReleaseConstraint(*s);
-    size_t slot = s->slot;
-    if (slot + 1 != joints.size()) {
-        joints[slot] = std::move(joints.back());
-        joints[slot]->slot = slot;
-    }
-    joints.pop_back();
     j.state.Get() = nullptr;
+    SwapRemove(joints, s->slot);
 }
 
 void WorldImpl::ShapeChanged(ColliderState& s) {
@@ -1034,7 +1030,7 @@ void WorldImpl::WriteBack() {
     auto write = [&](BodyState& b) {
         if (!b.inWorld || b.kinematic || !b.core->isActive()) return;
         const btTransform& t = b.core->getWorldTransform();
-        Quaternion q = FromBt(t.getRotation()).Normalized();
+        Quaternion q = FromBt(t.getRotation());
         Vector3 p = FromBt(t.getOrigin()) - q * b.com;
         if (!IsFinite(p) || !IsFinite(q)) {
             WarnOnce(b.warned, 1u << 9, "Rigidbody on '" + b.rb->Owner().name + "': the simulation diverged");

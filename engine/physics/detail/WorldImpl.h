@@ -62,7 +62,7 @@ public:
 
     // Registration (components call these from OnEnable/OnDisable and their destructors).
     void Add(Collider& c);
-    void Remove(Collider& c, bool destroying);
+    void Remove(Collider& c);
     void Add(Rigidbody& rb);
     void Remove(Rigidbody& rb);
     void Add(Joint& j);
@@ -181,19 +181,13 @@ private:
     Vector3 gravity;
 
     // Contacts of the current and the previous step.
-    struct PointRecord {
-        uint64_t lo, hi;
-        bool trigger;
-        ColliderState* a;   // serial lo
-        ColliderState* b;   // serial hi
-        ContactPoint point; // as seen from a
-    };
     struct Touch {
         uint64_t lo, hi;
         bool trigger;
-        ColliderState* a;
-        ColliderState* b;
-        uint32_t first, count;  // into points
+        ColliderState* a;       // serial lo
+        ColliderState* b;       // serial hi
+        uint32_t first, count;  // into contactsA (as seen from a)
+        uint32_t order;         // collection order, for a stable sort without a buffer
         Vector3 impulseOnA;
     };
     struct Pair {
@@ -212,8 +206,8 @@ private:
         Vector3 relativeOnA;  // b's velocity minus a's
         Vector3 impulseOnA;
     };
-    std::vector<PointRecord> points;
     std::vector<ContactPoint> contactsA;
+    std::vector<ContactPoint> merged;
     std::vector<Touch> touches;
     std::vector<Pair> pairs;
     std::vector<Pair> nextPairs;

@@ -74,7 +74,8 @@ void WorldImpl::CheckBrokenJoints(float /*dt*/) {
 }
 
 void WorldImpl::CollectContacts() {
-    points.clear();
+    touches.clear();
+    contactsA.clear();
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -84,6 +85,7 @@ void WorldImpl::CollectContacts() {
         const btCollisionObject* o1 = m->getBody1();
         if (!o0->getUserPointer() || !o1->getUserPointer()) continue;
         const bool trigger = IsTriggerObject(o0) || IsTriggerObject(o1);
+        Touch* current = nullptr;
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             const float distance = pt.getDistance();
@@ -93,39 +95,52 @@ void WorldImpl::CollectContacts() {
             ColliderState* c1 = ColliderOf(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             const bool first = c0->serial < c1->serial;
-            PointRecord r;
-            r.trigger = trigger;
-            r.a = first ? c0 : c1;
-            r.b = first ? c1 : c0;
-            r.lo = r.a->serial;
-            r.hi = r.b->serial;
-            // m_normalWorldOnB points from body 1 toward body 0.
-            btVector3 normal = first ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
-            r.point.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            r.point.normal = FromBt(normal);
-            r.point.separation = distance;
-            r.point.impulse = pt.getAppliedImpulse();
-            points.push_back(r);
-        }
-    }
-    std::stable_sort(points.begin(), points.end(), [](const PointRecord& a, const PointRecord& b) { return PairLess(a, b); });
-    touches.clear();
-    contactsA.clear();
-    for (size_t i = 0; i < points.size();) {
-        size_t j = i;
-        Touch t{points[i].lo, points[i].hi, points[i].trigger, points[i].a, points[i].b,
-                static_cast<uint32_t>(contactsA.size()), 0, Vector3::zero};
-        while (j < points.size() && points[j].lo == t.lo && points[j].hi == t.hi && points[j].trigger == t.trigger) {
-            if (!t.trigger) {
-                contactsA.push_back(points[j].point);
-                t.impulseOnA += points[j].point.normal * points[j].point.impulse;
+            ColliderState* a = first ? c0 : c1;
+            ColliderState* b = first ? c1 : c0;
+            // Points of one manifold normally belong to one collider pair; a new pair starts a new record.
+            if (!current || current->a != a || current->b != b) {
+                touches.push_back({a->serial, b->serial, trigger, a, b, static_cast<uint32_t>(contactsA.size()), 0,
+                                   static_cast<uint32_t>(touches.size()), Vector3::zero});
+                current = &touches.back();
             }
-            ++j;
+            if (trigger) continue;
+            // m_normalWorldOnB points from body 1 toward body 0.
+            ContactPoint cp;
+            cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            cp.normal = FromBt(first ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB);
+            cp.separation = distance;
+            cp.impulse = pt.getAppliedImpulse();
+            if (current->first + current->count != contactsA.size()) {
+                // Not contiguous (a pair split within one manifold): start a fresh record.
+                touches.push_back({a->serial, b->serial, trigger, a, b, static_cast<uint32_t>(contactsA.size()), 0,
+                                   static_cast<uint32_t>(touches.size()), Vector3::zero});
+                current = &touches.back();
+            }
+            contactsA.push_back(cp);
+            ++current->count;
+            current->impulseOnA += cp.normal * cp.impulse;
         }
-        t.count = static_cast<uint32_t>(contactsA.size()) - t.first;
-        touches.push_back(t);
-        i = j;
     }
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+        return PairLess(x, y) || (!PairLess(y, x) && x.order < y.order);
+    });
+    // The same pair from several manifolds becomes one record with its points side by side.
+    size_t w = 0;
+    for (size_t r = 0; r < touches.size(); ++r) {
+        if (w > 0 && !PairLess(touches[w - 1], touches[r])) {
+            Touch& into = touches[w - 1];
+            const Touch& from = touches[r];
+            merged.assign(contactsA.begin() + into.first, contactsA.begin() + into.first + into.count);
+            merged.insert(merged.end(), contactsA.begin() + from.first, contactsA.begin() + from.first + from.count);
+            into.first = static_cast<uint32_t>(contactsA.size());
+            into.count = static_cast<uint32_t>(merged.size());
+            into.impulseOnA += from.impulseOnA;
+            contactsA.insert(contactsA.end(), merged.begin(), merged.end());
+            continue;
+        }
+        touches[w++] = touches[r];
+    }
+    touches.resize(w);
 }
 
 void WorldImpl::DiffAndDispatch() {
@@ -168,7 +183,25 @@ void WorldImpl::Deliver(const Message& m, bool sideA) {
     const Ref<Collider>& selfRef = sideA ? m.a : m.b;
     const Ref<Collider>& otherRef = sideA ? m.b : m.a;
     Collider* self = selfRef.Get();
-    if (!self || !otherRef) return;  // a destroyed collider: no message to either side
+    Collider* other = otherRef.Get();
+    if (!self || !other) return;  // a destroyed collider: no message to either side
+    Collision col;
+    if (!m.trigger) {
+        scratchContacts.assign(contactsA.begin() + m.first, contactsA.begin() + m.first + m.count);
+        for (ContactPoint& p : scratchContacts) {
+            if (!sideA) p.normal = -p.normal;
+            p.thisCollider = self;
+            p.otherCollider = other;
+        }
+        col.collider = other;
+        col.thisCollider = self;
+        col.rigidbody = other->AttachedRigidbody();
+        col.gameObject = &other->Owner();
+        col.transform = &other->GetTransform();
+        col.relativeVelocity = sideA ? m.relativeOnA : -m.relativeOnA;
+        col.impulse = sideA ? m.impulseOnA : -m.impulseOnA;
+        col.contacts = std::span<const ContactPoint>(scratchContacts.data(), scratchContacts.size());
+    }
     Ref<SceneObject> targets[2] = {Ref<SceneObject>(&self->Owner()), sideA ? m.aBody : m.bBody};
     for (const Ref<SceneObject>& targetRef : targets) {
         SceneObject* target = targetRef.Get();
@@ -176,10 +209,9 @@ void WorldImpl::Deliver(const Message& m, bool sideA) {
         scratchTargets.clear();
         for (auto& comp : target->Components()) scratchTargets.emplace_back(comp.get());
         for (const Ref<Component>& ref : scratchTargets) {
+            // Anything may have been destroyed by the call before: look everything up again.
+            if (selfRef.Get() != self || otherRef.Get() != other) return;
             Component* c = ref.Get();
-            self = selfRef.Get();
-            Collider* other = otherRef.Get();
-            if (!self || !other) return;
             if (!c || !c->IsActiveAndEnabled()) continue;
             if (m.trigger) {
                 switch (m.phase) {
@@ -189,21 +221,7 @@ void WorldImpl::Deliver(const Message& m, bool sideA) {
                 }
                 continue;
             }
-            scratchContacts.assign(contactsA.begin() + m.first, contactsA.begin() + m.first + m.count);
-            for (ContactPoint& p : scratchContacts) {
-                if (!sideA) p.normal = -p.normal;
-                p.thisCollider = self;
-                p.otherCollider = other;
-            }
-            Collision col;
-            col.collider = other;
-            col.thisCollider = self;
             col.rigidbody = other->AttachedRigidbody();
-            col.gameObject = &other->Owner();
-            col.transform = &other->GetTransform();
-            col.relativeVelocity = sideA ? m.relativeOnA : -m.relativeOnA;
-            col.impulse = sideA ? m.impulseOnA : -m.impulseOnA;
-            col.contacts = std::span<const ContactPoint>(scratchContacts.data(), scratchContacts.size());
             switch (m.phase) {
                 case Phase::Enter: engine::detail::Guarded("OnCollisionEnter", [&] { c->OnCollisionEnter(col); }); break;
                 case Phase::Stay: engine::detail::Guarded("OnCollisionStay", [&] { c->OnCollisionStay(col); }); break;

@@ -242,6 +242,38 @@ TEST_F(RigidbodyTest, ChildCollidersFormOneCompoundBody) {
     EXPECT_NEAR(cart->transform.GetChild(1)->Position().x, 1, 0.01f);
 }
 
+TEST_F(RigidbodyTest, IgnoringOneChildColliderLetsOnlyThatPartThrough) {
+    SceneObject* ground = Ground();
+    SceneObject* cart = Make("Cart", {0, 0.6f, 0});
+    cart->AddComponent<Rigidbody>();
+    BoxCollider* parts[2];
+    for (int i = 0; i < 2; ++i) {
+        SceneObject* part = SceneObject::Create(i == 0 ? "Left" : "Right", &cart->transform);
+        part->transform.SetLocalPosition({i == 0 ? -1.0f : 1.0f, 0, 0});
+        parts[i] = part->AddComponent<BoxCollider>();
+    }
+    Physics::IgnoreCollision(*parts[0], *ground->GetComponent<BoxCollider>());
+    EXPECT_TRUE(Physics::GetIgnoreCollision(*ground->GetComponent<BoxCollider>(), *parts[0]));
+    Physics::IgnoreCollision(*parts[1], *parts[1]);  // a collider with itself: accepted, no effect
+    EXPECT_FALSE(Physics::GetIgnoreCollision(*parts[1], *parts[1]));
+    Step(60);
+    // The right part stays on the ground while the left one sinks into it: the cart tips to the left.
+    EXPECT_LT(cart->transform.GetChild(0)->Position().y, cart->transform.GetChild(1)->Position().y - 0.3f);
+    EXPECT_GT(cart->transform.GetChild(1)->Position().y, 0.2f);
+}
+
+TEST_F(RigidbodyTest, RestingBodyFallsAsleepAndAPushWakesIt) {
+    Ground();
+    SceneObject* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, 1);
+    auto* rb = crate->GetComponent<Rigidbody>();
+    Step(200);
+    EXPECT_TRUE(rb->IsSleeping());
+    rb->AddForce({0, 0, 2}, ForceMode::VelocityChange);
+    EXPECT_FALSE(rb->IsSleeping());
+    Step(10);
+    EXPECT_GT(crate->transform.Position().z, 0.1f);
+}
+
 TEST_F(RigidbodyTest, CentreOfMassFollowsTheColliderVolumes) {
     SceneObject* o = Make("Lopsided", {0, 0, 0});
     auto* rb = o->AddComponent<Rigidbody>();

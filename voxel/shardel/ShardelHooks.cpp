@@ -1,0 +1,10 @@
+#include "voxel/shardel/ShardelHooks.h"
+
+namespace Shardel {
+
+ShardelHooks& ShardelHooks::Get() {
+    static ShardelHooks hooks = Defaults();
+    return hooks;
+}
+
+}  // namespace Shardel
