@@ -217,9 +217,8 @@ TEST_F(GravityGunTest, APlacedPropStopsBeingATemplateAndNoTemplateLeavesTheKind)
     gun->SpawnObj();
     SceneObject* lamp = LastCopyOf("Lamp");
     ASSERT_NE(lamp, nullptr);
-    EXPECT_TRUE(lamp->GetComponent<PropTemplateScript>()->isItActualModel);
-    Step();
     EXPECT_EQ(lamp->GetComponent<PropTemplateScript>(), nullptr);
+    Step();
     EXPECT_TRUE(lamp->transform.Children().empty());  // the preview look went with it
 
     gun->SetNewObjForSpawn(nullptr);

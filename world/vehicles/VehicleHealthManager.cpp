@@ -41,21 +41,29 @@ SceneObject* VehicleHealthManager::GetPlayerInVehicle() const {
     return nullptr;
 }
 
+void VehicleHealthManager::RemoveFromRegistry(const SceneObject& vehicle) {
+    auto* registry = engine::FindObjectOfType<MobsController>();
+    if (!registry) return;
+    auto listed = [&](MobsController::List& list) {
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.Get() == &vehicle; });
+        if (it == list.end()) return false;
+        list.erase(it);
+        return true;
+    };
+    if (!listed(registry->vehicles)) listed(registry->evil_cars);
+}
+
+void VehicleHealthManager::ShowWreck(SceneObject* wreck) {
+    if (!wreck) return;
+    wreck->transform.SetParent(nullptr, true);
+    wreck->SetActive(true);
+}
+
 void VehicleHealthManager::DestroyCar() {
+    if (Owner().IsBeingDestroyed()) return;
     if (SceneObject* player = GetPlayerInVehicle())
         if (auto* driving = player->GetComponent<VehicleDriving>()) driving->GetOutCar();
-    if (SceneObject* wreck = bursted_vehicle.Get()) {
-        wreck->transform.SetParent(nullptr, true);
-        wreck->SetActive(true);
-    }
-    if (auto* registry = engine::FindObjectOfType<MobsController>()) {
-        auto listed = [&](MobsController::List& list) {
-            auto it = std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.Get() == &Owner(); });
-            if (it == list.end()) return false;
-            list.erase(it);
-            return true;
-        };
-        if (!listed(registry->vehicles)) listed(registry->evil_cars);
-    }
+    ShowWreck(bursted_vehicle.Get());
+    RemoveFromRegistry(Owner());
     engine::Destroy(&Owner());
 }

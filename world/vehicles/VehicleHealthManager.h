@@ -1,7 +1,7 @@
 #pragma once
 // A vehicle's health and the damage entry that blasts, traps, rockets and creatures call. At 0 or below the
-// vehicle is replaced by its wreck and leaves the registry. This holds the health, the damage entry and the
-// destruction; the helicopter crash damage and the reward lock grow beside it.
+// vehicle is replaced by its wreck and leaves the registry. Health only falls; a destroyed vehicle takes no more
+// damage.
 // Threading: main thread only.
 
 #include "engine/core/Component.h"
@@ -23,6 +23,11 @@ public:
     void DestroyCar();
     /// The first child of the seat pivot that carries a PlayerManager, or nullptr.
     engine::SceneObject* GetPlayerInVehicle() const;
+
+    /// Takes `vehicle` out of the scene registry's `vehicles`, else out of its `evil_cars`, where listed.
+    static void RemoveFromRegistry(const engine::SceneObject& vehicle);
+    /// Unparents the wreck `wreck` (keeping its world pose) and shows it.
+    static void ShowWreck(engine::SceneObject* wreck);
 
 private:
     void TakeDamage(float damage);
