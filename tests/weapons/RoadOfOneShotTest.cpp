@@ -23,7 +23,6 @@
 #include "tests/voxel/shardel/ShardelFixture.h"
 #include "voxel/quarrix/DynamicVoxelObj.h"
 #include "voxel/quarrix/Explosive.h"
-#include "voxel/shardel/MeshHolder.h"
 #include "voxel/shardel/VoxelObject.h"
 #include "weapons/BombScript.h"
 #include "weapons/BombSphereScript.h"
@@ -260,16 +259,16 @@ TEST_F(RoadOfOneShot, ProjectileRemovalKeepsTheTemplatesMesh) {
     const int vertices = mesh->VertexCount();
     SceneObject* look = engine::SceneManager::TemplateScene().CreateObject("Look");
     look->transform.SetParent(&bullet->transform, false);
-    look->AddComponent<Shardel::MeshHolder>()->mesh = mesh;
+    look->AddComponent<engine::MeshFilter>()->mesh = mesh;
     FireOnce();
     Step(120);
     EXPECT_TRUE(NoProjectileLeft());
-    ASSERT_EQ(look->GetComponent<Shardel::MeshHolder>()->mesh, mesh);
+    ASSERT_EQ(look->GetComponent<engine::MeshFilter>()->mesh, mesh);
     EXPECT_EQ(mesh->VertexCount(), vertices);
     FireOnce();
     SceneObject* next = engine::FindObject("Bullet(Clone)");
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->transform.GetChild(0)->Owner().GetComponent<Shardel::MeshHolder>()->mesh, mesh);
+    EXPECT_EQ(next->transform.GetChild(0)->Owner().GetComponent<engine::MeshFilter>()->mesh, mesh);
 }
 
 }  // namespace

@@ -38,6 +38,14 @@ protected:
         registry->_builder_mech_controller = builder;
         rig.ui->ObjectsContainer = box;
         rig.ui->builder_script = builder;
+        // The switcher takes only tools its roster holds: inactive roster entries beside the rig's hammer.
+        engine::Transform* tools = rig.weapons->basic_weapon->transform.Parent();
+        for (const char* name : {"ak", "tnt", "rocketBooster", "boxing_gloves", "shooting_hand", "stinger",
+                                 "car_builder_mode_weapon"}) {
+            SceneObject* tool = SceneObject::Create(name, tools);
+            tool->SetActive(false);
+            rig.weapons->weapons.emplace_back(tool);
+        }
     }
 
     /// A registered car at (10, 0, 10) with its seat pivot 1 above.
