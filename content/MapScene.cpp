@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "content/CatalogueContent.h"
+#include "content/GravityGunContent.h"
 #include "content/SceneNames.h"
 #include "content/TestHurtZone.h"
 #include "content/UiKit.h"
@@ -181,6 +183,9 @@ void BuildMap(Scene& scene, const MapOptions& options) {
     rigOptions.saves = services.saves;
     const PlayerRig rig = BuildPlayerRig(scene, rigOptions);
     BuildHudButtons(rig, services);
+    const GravityGunParts gravityGun = BuildGravityGun(rig, registry);
+    BuildCatalogue(rig, gravityGun.gun, BuildCatalogueTemplates(scene, registry));
+    BindMapServices(scene);
 }
 
 }  // namespace
