@@ -134,9 +134,9 @@ std::vector<CataloguePage> BuildCatalogueTemplates(Scene& scene, MobsController*
     return {
         {"NextBotsPage", "CREATURES",
          {{"NextbotButton", nextbot, false, false}, {"EnemyButton", enemy, false, false},
-          {"AllyButton", ally, true, false}}},
+          {"AllyButton", ally, false, false}}},
         {"BuildingsPage", "BUILDINGS",
-         {{"HouseButton", house, false, true}, {"BenchButton", bench, true, false},
+         {{"HouseButton", house, true, true}, {"BenchButton", bench, false, false},
           {"CrateButton", crate, false, false}}},
     };
 }
@@ -217,7 +217,7 @@ ObjectsContainerScript* BuildCatalogue(const PlayerRig& rig, GravityGun* gun, co
     panel->SetActive(false);
     rig.ui->ObjectsContainer = panel;
 
-    Button* open = ui::MakeButton(rig.utilsButtons, "BoxButton", Place::Centred({0, 1}, {120, 70}, {80, -60}), "BOX",
+    Button* open = ui::MakeButton(rig.utilsButtons, "BoxButton", Place::Centred({0, 1}, {120, 70}, {80, -140}), "BOX",
                                   kChosenTab, 22);
     open->onClick.Add(toggle);
     auto* boxBadge = open->Owner().AddComponent<BoxButtonNotificationIconManager>();

@@ -19,7 +19,8 @@ class SceneObject;
 namespace content {
 
 /// One object button: its object name (also its preference keys), the template it hands to the gun, whether it
-/// carries the "new" badge and whether a rewarded ad unlocks it.
+/// carries the "new" badge and whether a rewarded ad unlocks it. Only buttons whose feature key gets written (a
+/// rewarded ad shown for them) should be new: the HUD's box badge waits for that key.
 struct CatalogueEntry {
     std::string button;
     engine::SceneObject* original = nullptr;
@@ -34,7 +35,8 @@ struct CataloguePage {
     std::vector<CatalogueEntry> entries;
 };
 
-/// The catalogue's own templates: a nextbot, an enemy and an ally; a house, a bench and a crate. Two pages.
+/// The catalogue's own templates: a nextbot, an enemy and an ally; a house (new, behind a rewarded ad), a bench
+/// and a crate. Two pages.
 std::vector<CataloguePage> BuildCatalogueTemplates(engine::Scene& scene, MobsController* registry);
 
 /// The root under which a map keeps its templates (inactive; created on first use).

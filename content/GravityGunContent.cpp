@@ -105,7 +105,8 @@ GravityGunParts BuildGravityGun(const PlayerRig& rig, MobsController* registry) 
     SceneObject* hud = rig.hud;
     Image* crosshair = ui::MakeImage(hud, "Crosshair", Place::Centred({0.5f, 0.5f}, {8, 8}), Color(1, 1, 1, 0.8f));
     crosshair->raycastTarget = false;
-    Image* icon = ui::MakeImage(hud, "GravityMoveIcon", Place::Centred({0.5f, 0.5f}, {26, 26}, {0, 34}), kBeam);
+    Image* icon = ui::MakeImage(hud, "GravityMoveIcon", Place::Centred({0.5f, 0.5f}, {20, 20}, {0, 30}),
+                                Color(kBeam.r, kBeam.g, kBeam.b, 0.5f));
     icon->raycastTarget = false;
     icon->Owner().AddComponent<Animator>()->controller = IconController();
     gun->gravity_move_icon = &icon->Owner();
