@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/Boxes.h"
 #include "content/UiKit.h"
 #include "creatures/AllyScript.h"
 #include "creatures/BuildingScript.h"
@@ -10,13 +11,9 @@
 #include "creatures/MobInitialSizeScript.h"
 #include "creatures/NextbotScript.h"
 #include "creatures/PartOfBodyScript.h"
-#include "engine/core/Mesh.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Binding.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -52,12 +49,7 @@ constexpr float kButtonGap = 20;
 
 /// A box mesh under `parent` whose bottom sits at the parent's origin.
 SceneObject* Look(SceneObject* parent, const char* name, Vector3 size, Color color) {
-    SceneObject* o = SceneObject::Create(name, &parent->transform);
-    o->transform.SetLocalPosition({0, size.y / 2, 0});
-    o->transform.SetLocalScale(size);
-    o->AddComponent<MeshFilter>(Mesh::Cube());
-    o->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(ShaderKind::Lit, color));
-    return o;
+    return MakeBox(parent, name, {0, size.y / 2, 0}, size, color);
 }
 
 SceneObject* Template(Scene& scene, const char* name) {

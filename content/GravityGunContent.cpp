@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/Boxes.h"
 #include "content/UiKit.h"
 #include "creatures/EntetyFactory.h"
 #include "engine/anim/AnimationClip.h"
@@ -9,12 +10,9 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Mesh.h"
 #include "engine/core/Scene.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/services/Container.h"
 #include "engine/ui/Binding.h"
 #include "engine/ui/Button.h"
@@ -37,15 +35,6 @@ namespace {
 
 const Color kBeam(0.35f, 0.9f, 1, 0.9f);
 const Color kHudButton(0.22f, 0.3f, 0.5f, 0.85f);
-
-SceneObject* Box(SceneObject* parent, const char* name, Vector3 localPosition, Vector3 scale, Color color) {
-    SceneObject* o = SceneObject::Create(name, &parent->transform);
-    o->transform.SetLocalPosition(localPosition);
-    o->transform.SetLocalScale(scale);
-    o->AddComponent<MeshFilter>(Mesh::Cube());
-    o->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(ShaderKind::Lit, color));
-    return o;
-}
 
 /// The carry icon: "lightOn" grows it, "lightOff" shrinks it back.
 std::shared_ptr<AnimatorController> IconController() {
@@ -73,9 +62,9 @@ GravityGunParts BuildGravityGun(const PlayerRig& rig, MobsController* registry) 
     if (!tools) return parts;
 
     SceneObject* gunObject = SceneObject::Create("GravityGun", tools);
-    Box(gunObject, "Body", {0, 0, 0.1f}, {0.12f, 0.12f, 0.45f}, Color(0.25f, 0.27f, 0.3f));
-    SceneObject* muzzle = Box(gunObject, "Muzzle", {0, 0, 0.36f}, {0.08f, 0.08f, 0.08f}, kBeam);
-    SceneObject* trail = Box(gunObject, "LaserTrail", {0, 0, 2.4f}, {0.03f, 0.03f, 4}, kBeam);
+    MakeBox(gunObject, "Body", {0, 0, 0.1f}, {0.12f, 0.12f, 0.45f}, Color(0.25f, 0.27f, 0.3f));
+    SceneObject* muzzle = MakeBox(gunObject, "Muzzle", {0, 0, 0.36f}, {0.08f, 0.08f, 0.08f}, kBeam);
+    SceneObject* trail = MakeBox(gunObject, "LaserTrail", {0, 0, 2.4f}, {0.03f, 0.03f, 4}, kBeam);
     trail->SetActive(false);
     auto* gun = gunObject->AddComponent<GravityGun>();
     parts.gun = gun;
