@@ -6,9 +6,11 @@
 
 #include "content/CatalogueContent.h"
 #include "content/GravityGunContent.h"
+#include "content/Props.h"
 #include "content/SceneNames.h"
 #include "content/TestHurtZone.h"
 #include "content/UiKit.h"
+#include "content/Vehicles.h"
 #include "content/VoxModelMesh.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/Paths.h"
@@ -45,6 +47,12 @@ struct BuildingSpot {
     float yaw;
 };
 
+/// A door standing at `position`, facing `yaw` degrees.
+struct DoorSpot {
+    Vector3 position;
+    float yaw;
+};
+
 /// A static prop of the package's small models.
 struct PropSpot {
     const char* file;
@@ -60,6 +68,9 @@ struct MapOptions {
     std::vector<BuildingSpot> buildings;
     std::vector<PropSpot> props;
     Vector3 hurtZone;  ///< centre of the test hazard
+    std::vector<CarOptions> cars;         ///< placed and registered vehicles
+    std::vector<PropOptions> voxelProps;  ///< placeable voxel props standing in the map
+    std::vector<DoorSpot> doors;
 };
 
 constexpr float kBuildingScale = 0.5f;  // metres per voxel of the buildings
@@ -183,8 +194,17 @@ void BuildMap(Scene& scene, const MapOptions& options) {
     rigOptions.saves = services.saves;
     const PlayerRig rig = BuildPlayerRig(scene, rigOptions);
     BuildHudButtons(rig, services);
-    const GravityGunParts gravityGun = BuildGravityGun(rig, registry);
-    BuildCatalogue(rig, gravityGun.gun, BuildCatalogueTemplates(scene, registry));
+
+    const VehicleHud vehicleHud = BuildVehicleHud(rig);
+    for (const CarOptions& car : options.cars) PlaceCar(scene, vehicleHud, *registry, car);
+    for (const PropOptions& prop : options.voxelProps) BuildVoxelProp(scene, prop);
+    if (!options.doors.empty()) {
+        BuildDoorButton(scene, rig, vehicleHud.onFootPanel);
+        for (const DoorSpot& door : options.doors) BuildDoor(scene, door.position, door.yaw);
+    }
+
+    const GravityGunParts gravityGun = BuildGravityGun(rig, registry, vehicleHud.onFootPanel);
+    BuildCatalogue(rig, gravityGun.gun, BuildCatalogueTemplates(scene, registry, &vehicleHud));
     BindMapServices(scene);
 }
 
@@ -200,6 +220,29 @@ void BuildCityScene(Scene& scene) {
         city.buildings.push_back({{-18, 0, z}, 0});
     }
     city.hurtZone = {0, 0.05f, -8};
+    // Map fixtures: both cars survive the clean-up; the blue one opens for a rewarded ad.
+    CarOptions car;
+    car.name = "Car";
+    car.position = {-3.5f, 0.9f, 3};
+    car.constant = true;
+    CarOptions rewardCar;
+    rewardCar.name = "RewardCar";
+    rewardCar.position = {-8, 0.9f, 3};
+    rewardCar.paint = Color(0.15f, 0.3f, 0.85f);
+    rewardCar.constant = true;
+    rewardCar.locked = true;
+    city.cars = {car, rewardCar};
+    PropOptions rock;
+    rock.name = "Rock";
+    rock.model = "models/rock.vox";
+    rock.position = {3, 0, -3};
+    PropOptions tree;
+    tree.name = "Tree";
+    tree.model = "models/tree.vox";
+    tree.position = {-6, 0, -5};
+    tree.gravity = false;
+    city.voxelProps = {rock, tree};
+    city.doors = {{{6, 0, -2}, -90}};
     BuildMap(scene, city);
 }
 

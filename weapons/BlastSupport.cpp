@@ -79,6 +79,11 @@ void PushAway(Collider& collider, const SceneObject& self, const Vector3& centre
     body->AddForce(offset / distance * (force / distance), engine::ForceMode::Impulse);
 }
 
+engine::Routine CallAfter(float seconds, std::function<void()> fn) {
+    co_await engine::WaitForSeconds(seconds);
+    fn();
+}
+
 void PlayDetached(engine::ParticleSystem* particle) {
     if (!particle) return;
     particle->Play();

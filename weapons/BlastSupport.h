@@ -4,9 +4,11 @@
 // blast, and the blast effect left behind.
 // Threading: main thread only.
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -59,6 +61,10 @@ void PushAway(engine::Collider& collider, const engine::SceneObject& self, const
 
 /// Plays a blast effect, detaches it from its object so that it stays where it is, and removes it after 2 s.
 void PlayDetached(engine::ParticleSystem* particle);
+
+/// A routine that calls `fn` after `seconds` of game time: the fuse of the timed bombs. Run it on the
+/// component whose `fn` it calls, so that it ends with that component.
+engine::Routine CallAfter(float seconds, std::function<void()> fn);
 
 /// Below this distance, metres, a direction counts as none (Vector3::Normalized gives zero there too).
 inline constexpr float kNoDirection = 0.00001f;

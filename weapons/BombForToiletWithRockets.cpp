@@ -15,12 +15,7 @@
 namespace Shardel {
 
 void BombForToiletWithRockets::Start() {
-    if (!isItTriggerExploded) StartCoroutine(ExplodeAfterDelay());
-}
-
-engine::Routine BombForToiletWithRockets::ExplodeAfterDelay() {
-    co_await engine::WaitForSeconds(triggerDelay);
-    Explode();
+    if (!isItTriggerExploded) StartCoroutine(weapons::CallAfter(triggerDelay, [this] { Explode(); }));
 }
 
 void BombForToiletWithRockets::OnCollisionEnter(const engine::Collision& collision) {

@@ -28,7 +28,6 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:
-    engine::Routine ExplodeAfterDelay();
     void Explode();
 };
 

@@ -18,12 +18,7 @@ using engine::Vector3;
 namespace Shardel {
 
 void Demo_Bomb::Start() {
-    if (!isItTriggerExploded) StartCoroutine(ExplodeAfterDelay());
-}
-
-engine::Routine Demo_Bomb::ExplodeAfterDelay() {
-    co_await engine::WaitForSeconds(triggerDelay);
-    Explode();
+    if (!isItTriggerExploded) StartCoroutine(weapons::CallAfter(triggerDelay, [this] { Explode(); }));
 }
 
 void Demo_Bomb::OnCollisionEnter(const engine::Collision&) {

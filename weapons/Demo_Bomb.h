@@ -38,7 +38,6 @@ public:
     void Explode();
 
 private:
-    engine::Routine ExplodeAfterDelay();
     void ChainReaction();
 };
 

@@ -13,12 +13,7 @@
 namespace Shardel {
 
 void barrel::Start() {
-    if (!isItTriggerExploded) StartCoroutine(ExplodeAfterDelay());
-}
-
-engine::Routine barrel::ExplodeAfterDelay() {
-    co_await engine::WaitForSeconds(triggerDelay);
-    Explode();
+    if (!isItTriggerExploded) StartCoroutine(weapons::CallAfter(triggerDelay, [this] { Explode(); }));
 }
 
 void barrel::OnCollisionEnter(const engine::Collision& collision) {

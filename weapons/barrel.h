@@ -39,7 +39,6 @@ public:
     void Damage(float damage);
 
 private:
-    engine::Routine ExplodeAfterDelay();
     void Explode();
 };
 

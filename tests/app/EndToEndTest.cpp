@@ -241,3 +241,32 @@ TEST_F(EndToEndTest, DraggingTheLookAreaTurnsTheWayThePlayerWalks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EndToEndTest, GetInTheCarDriveItForwardAndGetOutFurtherOn) {
+    const GameRun run = Play(std::string(kToTheCity) +
+                             "report\n"
+                             "tap GetInButton\n"  // the map's car stands within reach of the start
+                             "wait 0.3\n"
+                             "report\n"           // seated: no player on foot
+                             "press 1 ForwardButton\n"
+                             "wait 2.0\n"
+                             "release 1\n"
+                             "wait 0.5\n"
+                             "tap GetOutButton\n"
+                             "wait 0.2\n"
+                             "report\n"
+                             "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.reports.size(), 2u) << run.output;
+    EXPECT_EQ(run.playerless, (std::vector<std::string>{"City"}));
+    const engine::Vector3 moved = run.reports[1].position - run.reports[0].position;
+    // Beside the car at the offset he got in at: the car went straight ahead (+z) for two seconds.
+    EXPECT_GT(moved.z, 4.0f);
+    EXPECT_NEAR(moved.x, 0.0f, 0.3f);
+    EXPECT_NE(run.output.find("Get In"), std::string::npos);
+    EXPECT_NE(run.output.find("Get Out"), std::string::npos);
+}
+
+}  // namespace

@@ -32,26 +32,14 @@ class Guns : public WeaponsTest {
 protected:
     void SetUp() override {
         WeaponsTest::SetUp();
-        bullet = Projectile("Bullet", "typical_bullet");
-        gunObject = SceneObject::Create("Gun");
-        muzzle = SceneObject::Create("Muzzle", &gunObject->transform);
-        muzzle->transform.SetLocalPosition({0, 0, 1});
-        gun = gunObject->AddComponent<ShootBehaviour>();
-        gun->projectile = bullet;
-        gun->bulletExit = muzzle;
+        bullet = ProjectileTemplate("Bullet", "typical_bullet");
+        gun = MakeGun("Gun", bullet);
+        gunObject = &gun->Owner();
+        muzzle = gun->bulletExit.Get();
         gun->speed = 50;
         gun->_damage = 12;
     }
 
-    /// A projectile template: a trigger sphere on a body without gravity, with a damage volume.
-    static SceneObject* Projectile(const std::string& name, const std::string& tag) {
-        SceneObject* p = engine::SceneManager::TemplateScene().CreateObject(name);
-        p->tag = tag;
-        p->AddComponent<engine::SphereCollider>()->SetTrigger(true);
-        p->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
-        p->AddComponent<BombSphereScript>();
-        return p;
-    }
     /// The copies of `name` now in the scene, oldest first.
     static std::vector<SceneObject*> Copies(const std::string& name) {
         std::vector<SceneObject*> out;
@@ -144,11 +132,11 @@ INSTANTIATE_TEST_SUITE_P(, Reload,
 // Each projectile is set up by its tag: a bullet takes the gun's damage, a mine faces the gun, a flag-capture
 // bullet is handed to the gun's setter (when the gun has one); any other tag is left as it is.
 TEST_F(Guns, ProjectileSetUpByTag) {
-    SceneObject* mine = Projectile("Mine", "mine_bullet");
+    SceneObject* mine = ProjectileTemplate("Mine", "mine_bullet");
     mine->AddComponent<MineScript>();
-    SceneObject* flag = Projectile("Flag", "steve_grab_flag_bullet");
+    SceneObject* flag = ProjectileTemplate("Flag", "steve_grab_flag_bullet");
     flag->AddComponent<SteveGrabFlagAKBulletScript>();
-    SceneObject* plain = Projectile("Plain", "Untagged");
+    SceneObject* plain = ProjectileTemplate("Plain", "Untagged");
 
     auto fire = [&](SceneObject* projectile) {
         gun->projectile = projectile;
@@ -221,7 +209,7 @@ TEST_F(Guns, AimThroughTheCamera) {
     const Vector3 sky = view.GetPoint(100);
     EXPECT_TRUE(direction() == (sky - muzzle->transform.Position()).Normalized());
 
-    SceneObject* other = Projectile("Other", "typical_bullet");
+    SceneObject* other = ProjectileTemplate("Other", "typical_bullet");
     SceneObject* inTheWay = engine::Instantiate(*other, Vector3(0, 1, 5), engine::Quaternion::identity);
     inTheWay->GetComponent<engine::Rigidbody>()->SetKinematic(true);
     EXPECT_TRUE(direction() == (sky - muzzle->transform.Position()).Normalized()) << "projectiles are not targets";

@@ -122,13 +122,9 @@ protected:
 
     /// The player with the switcher and one gun, "ak", aimed along +Z from 6 m before the target.
     void BuildPlayer() {
-        bullet = engine::SceneManager::TemplateScene().CreateObject("Bullet");
-        bullet->tag = "typical_bullet";
-        bullet->AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
-        bullet->GetComponent<engine::SphereCollider>()->SetTrigger(true);
-        auto* body = bullet->AddComponent<engine::Rigidbody>();
-        body->SetUseGravity(false);
-        auto* volume = bullet->AddComponent<BombSphereScript>();
+        bullet = ProjectileTemplate("Bullet", "typical_bullet");
+        bullet->GetComponent<engine::SphereCollider>()->SetRadius(0.3f);
+        auto* volume = bullet->GetComponent<BombSphereScript>();
         volume->isItBomb = false;
         bullet->AddComponent<BulletBehaviour>()->bombsphereScript = volume;
         auto* explosive = bullet->AddComponent<Quarrix::Explosive>();
@@ -140,12 +136,8 @@ protected:
         player->transform.SetPosition({0, 4, -6});
         switcher = player->AddComponent<ChoosingWeapon>();
         switcher->_mobs_controller = registry;
-        SceneObject* ak = SceneObject::Create("ak", &player->transform);
-        SceneObject* muzzle = SceneObject::Create("Muzzle", &ak->transform);
-        muzzle->transform.SetLocalPosition({0, 0, 1});
-        gun = ak->AddComponent<ShootBehaviour>();
-        gun->projectile = bullet;
-        gun->bulletExit = muzzle;
+        gun = MakeGun("ak", bullet, &player->transform);
+        SceneObject* ak = &gun->Owner();
         gun->speed = 15;
         gun->_damage = 7;
         switcher->weapons.emplace_back(ak);

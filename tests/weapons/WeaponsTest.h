@@ -11,9 +11,13 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/support/EngineTest.h"
+#include "weapons/BombSphereScript.h"
+#include "weapons/ShootBehaviour.h"
 #include "world/player/MobsController.h"
 #include "world/player/PlayerManager.h"
 #include "world/props/BoatScript.h"
@@ -100,6 +104,27 @@ protected:
     }
 
     static engine::Collider& ColliderOf(engine::SceneObject& o) { return *o.GetComponent<engine::Collider>(); }
+
+    /// A projectile template: a trigger sphere on a body without gravity, with a damage volume.
+    static engine::SceneObject* ProjectileTemplate(const std::string& name, const std::string& tag) {
+        engine::SceneObject* p = engine::SceneManager::TemplateScene().CreateObject(name);
+        p->tag = tag;
+        p->AddComponent<engine::SphereCollider>()->SetTrigger(true);
+        p->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+        p->AddComponent<BombSphereScript>();
+        return p;
+    }
+    /// A gun firing `projectile` from a muzzle 1 m ahead of its object.
+    static ShootBehaviour* MakeGun(const std::string& name, engine::SceneObject* projectile,
+                                   engine::Transform* parent = nullptr) {
+        engine::SceneObject* o = engine::SceneObject::Create(name, parent);
+        engine::SceneObject* muzzle = engine::SceneObject::Create("Muzzle", &o->transform);
+        muzzle->transform.SetLocalPosition({0, 0, 1});
+        auto* gun = o->AddComponent<ShootBehaviour>();
+        gun->projectile = projectile;
+        gun->bulletExit = muzzle;
+        return gun;
+    }
 
     MobsController* registry = nullptr;
 };

@@ -68,6 +68,7 @@ struct VoxelObjectState {
     bool activeRb = false;                                           ///< a rigid body was given (or ruled out); no more are added
     std::array<int, 4> arrayLength{};                                ///< size hints of the Normal and Fast builders
     std::vector<engine::Ref<engine::SceneObject>> activateOnRecalculation;  ///< shown when the next re-mesh ends
+    std::vector<engine::Ref<engine::SceneObject>> staleContacts;  ///< pieces not touching the collider until the next re-mesh
     int destructionCount = 0;                                        ///< removal routines running
     engine::RoutineHandle recalculationI;                            ///< the last recorded re-mesh routine
     FragmentBuilder* fragmentBuilder = nullptr;                      ///< running fragment selection (owned by its removal)
@@ -264,6 +265,8 @@ private:
     void AddPhysicsToSelf();
     void ApplyCollapse(const std::vector<int>& result);
     void ShowAfterRecalculation();
+    /// Lets the pieces split off since the last re-mesh touch the object's collider again.
+    void ReleaseStaleContacts();
 };
 
 }  // namespace Shardel

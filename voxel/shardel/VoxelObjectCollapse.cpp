@@ -62,6 +62,12 @@ void VoxelObject::ApplyCollapse(const std::vector<int>& result) {
         object->AddComponent<VoxelStruct>()->BuildObject(std::move(voxels), material, allocator, delayRecalculation,
                                                           isResetable ? this : nullptr);
         VoxelPhysics::AddBody(*object, PartBody(count));
+        // Until the re-mesh below gives the collider its new shape, that shape still holds the piece's cells:
+        // contacts with it would be with the piece's own former place.
+        if (createCollider) {
+            VoxelPhysics::IgnoreMeshColliders(MeshSpace().Owner(), *object, true);
+            staleContacts.emplace_back(object);
+        }
         if (delayRecalculation) activateOnRecalculation.emplace_back(object);
     }
     QuitRecalculation();

@@ -87,9 +87,13 @@ engine::Routine VoxelObject::CreateVoxelMesh(engine::Ref<engine::MeshFilter> hol
             co_return;
         }
         if (mesh) {
+            engine::SceneObject& target = holder ? holder->Owner() : MeshSpace().Owner();
             if (engine::MeshFilter* h = holder.Get()) h->mesh = mesh;
             ProcessPivot();
-            if (createCollider) VoxelPhysics::SetMeshColliderMesh(child, mesh);
+            if (createCollider) {
+                VoxelPhysics::SetMeshColliderMesh(target, mesh);
+                ReleaseStaleContacts();
+            }
             if (debug)
                 engine::Log::Info("Finished Building Mesh: verts {0}, triangles {1}, uvs {2}, color {3}",
                                   mesh->VertexCount(), mesh->IndexCount(), static_cast<int>(mesh->Uvs().size()),
@@ -100,6 +104,14 @@ engine::Routine VoxelObject::CreateVoxelMesh(engine::Ref<engine::MeshFilter> hol
     ShowAfterRecalculation();
     if (mesh) onModelRuntimeCreated.Invoke();
     previous.reset();
+}
+
+void VoxelObject::ReleaseStaleContacts() {
+    std::vector<engine::Ref<engine::SceneObject>> pieces;
+    pieces.swap(staleContacts);
+    engine::SceneObject& child = MeshSpace().Owner();
+    for (const engine::Ref<engine::SceneObject>& ref : pieces)
+        if (engine::SceneObject* piece = ref.Get()) VoxelPhysics::IgnoreMeshColliders(child, *piece, false);
 }
 
 void VoxelObject::ShowAfterRecalculation() {

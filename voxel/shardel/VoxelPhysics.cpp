@@ -2,7 +2,9 @@
 
 #include "engine/core/Objects.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshBaker.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace Shardel::VoxelPhysics {
@@ -21,6 +23,12 @@ void SetMeshColliderConvex(engine::SceneObject& object, bool convex) {
 
 void SetMeshColliderEnabled(engine::SceneObject& object, bool enabled) {
     if (auto* c = object.GetComponent<engine::MeshCollider>()) c->SetEnabled(enabled);
+}
+
+void IgnoreMeshColliders(const engine::SceneObject& a, const engine::SceneObject& b, bool ignore) {
+    auto* x = a.GetComponentInChildren<engine::MeshCollider>(true);
+    auto* y = b.GetComponentInChildren<engine::MeshCollider>(true);
+    if (x && y) engine::Physics::IgnoreCollision(*x, *y, ignore);
 }
 
 bool HasMeshCollider(const engine::SceneObject& object) { return object.GetComponent<engine::MeshCollider>() != nullptr; }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Mesh.h"
 #include "engine/core/SceneObject.h"
+#include "engine/jobs/JobHandle.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/CollisionDetectionMode.h"
 #include "engine/physics/RigidbodyConstraints.h"
@@ -39,6 +40,8 @@ void AddMeshCollider(engine::SceneObject& object, bool convex);
 void SetMeshColliderMesh(engine::SceneObject& object, std::shared_ptr<engine::Mesh> mesh);
 void SetMeshColliderConvex(engine::SceneObject& object, bool convex);
 void SetMeshColliderEnabled(engine::SceneObject& object, bool enabled);
+/// Lets the mesh colliders on `a` and `b` (the first on or below each) touch or not.
+void IgnoreMeshColliders(const engine::SceneObject& a, const engine::SceneObject& b, bool ignore);
 /// True when the object carries a mesh collider.
 bool HasMeshCollider(const engine::SceneObject& object);
 /// Adds a box collider fitted to a unit cube.

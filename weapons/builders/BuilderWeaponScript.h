@@ -5,24 +5,15 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Time.h"
 #include "engine/math/Vector3.h"
+#include "weapons/builders/BuilderButton.h"
 
 /// The block builder tool ("builder_mode_weapon").
-class BuilderWeaponScript : public engine::Behaviour<BuilderWeaponScript> {
+class BuilderWeaponScript : public engine::Behaviour<BuilderWeaponScript>, public weapons::BuilderButton {
 public:
     std::vector<engine::Vector3> spawned_cubes_coordiates;  ///< grid cells holding a block
     bool is_smth_was_changed = false;  ///< blocks were placed or removed since the build mode opened
-    float time_between_down_up = 0;    ///< game time of the last press, seconds
-    bool isButtonPressed = false;      ///< the fire button is held
-    bool isBlockSpawned = false;       ///< this press has placed its block
 
-    /// The press of the fire button.
-    void ButtonDown() {
-        time_between_down_up = static_cast<float>(engine::Time::GameTime());
-        isButtonPressed = true;
-        isBlockSpawned = false;
-    }
     /// The release of the fire button.
     void ButtonUp() { isButtonPressed = false; }
 };

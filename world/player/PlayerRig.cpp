@@ -104,14 +104,22 @@ Controller BodyController() {
     c->AddParameter("Jump", AnimatorParameterType::Bool);
     c->AddParameter("dead", AnimatorParameterType::Bool);
     c->AddParameter("death", AnimatorParameterType::Trigger);
+    // Standing clips hold the torso upright; the death lays it on its back on the ground.
+    auto standing = [](const char* name, float seconds) {
+        auto clip = std::make_shared<AnimationClip>(name, seconds, true);
+        clip->AddCurve("Torso", CurveProperty::LocalPosition, {{0, Vector3::zero}});
+        clip->AddCurve("Torso", CurveProperty::LocalEulerAngles, {{0, Vector3::zero}});
+        return clip;
+    };
+    auto dead = std::make_shared<AnimationClip>("Dead", kDeathDarkenSeconds);
+    const float fall = 0.5f * kDeathDarkenSeconds;
+    dead->AddCurve("Torso", CurveProperty::LocalPosition, {{0, Vector3::zero}, {fall, {0, -0.7f, 0}}});
+    dead->AddCurve("Torso", CurveProperty::LocalEulerAngles, {{0, Vector3::zero}, {fall, {-90, 0, 0}}});
     auto& base = c->AddLayer("Base");
     base.AddAnyStateTransition("Dead", {{"death", ConditionMode::If}});
-    base.AddState("Idle", std::make_shared<AnimationClip>("Idle", 1.0f, true))
-        .AddTransition("Run", {{"run", ConditionMode::If}});
-    base.AddState("Run", std::make_shared<AnimationClip>("Run", 0.6f, true))
-        .AddTransition("Idle", {{"run", ConditionMode::IfNot}});
-    base.AddState("Dead", std::make_shared<AnimationClip>("Dead", kDeathDarkenSeconds))
-        .AddTransition("Idle", {{"dead", ConditionMode::IfNot}});
+    base.AddState("Idle", standing("Idle", 1.0f)).AddTransition("Run", {{"run", ConditionMode::If}});
+    base.AddState("Run", standing("Run", 0.6f)).AddTransition("Idle", {{"run", ConditionMode::IfNot}});
+    base.AddState("Dead", dead).AddTransition("Idle", {{"dead", ConditionMode::IfNot}});
     return c;
 }
 
@@ -200,8 +208,11 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
     SceneObject* weaponsTps = Child(steve, "WeaponsTPS", {0.45f, 0.2f, 0.4f});
     Child(weaponsTps, "hammer");
     SceneObject* tools = Child(weaponsFps, "Weapons");
+    // A tool's own transform takes its placement's local pose, scale included, when the view changes: the
+    // visible parts hang below it so that they keep their size.
     SceneObject* hammer = Child(tools, "hammer");
-    AddBox(hammer, {0.08f, 0.08f, 0.5f}, Color(0.55f, 0.4f, 0.25f));
+    AddBox(Child(hammer, "Handle", {0, 0, 0.05f}), {0.05f, 0.05f, 0.45f}, Color(0.55f, 0.4f, 0.25f));
+    AddBox(Child(hammer, "Head", {0, 0, 0.27f}), {0.24f, 0.11f, 0.11f}, Color(0.45f, 0.45f, 0.5f));
     SceneObject* builderTool = Child(tools, "builder_mode_weapon");
     builderTool->SetActive(false);
     rig.weapons->weapons = {hammer, builderTool};

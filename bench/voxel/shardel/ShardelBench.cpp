@@ -262,13 +262,19 @@ VoxelObject* LoadObject(const std::string& file, VoxelObject::DestructionType ty
     return v;
 }
 
+/// Frames run after the new mesh shows, in which the collider takes its new shape.
+constexpr int kAfterFrames = 2;
+/// Most frames run waiting for the new mesh (frames run back to back, much shorter than a game frame).
+constexpr int kFrameLimit = 5000;
+
 // A hit of strength 0.7 of each removal type on a 64^3 building: main-thread time of the hit's frame and the
-// frames until the new mesh shows, and the number of those frames.
+// frames until the new mesh shows, and the number of those frames; settled_ms adds the two frames after it (the
+// collider takes the new mesh there) and longest_frame_ms is the worst of all those frames.
 void BM_RemovalHit(benchmark::State& state) {
     const auto type = static_cast<VoxelObject::DestructionType>(state.range(0));
     Scene scene;
     scene.Write("building64.vox", Building, 64);
-    double hitMs = 0, meshMs = 0, frames = 0;
+    double hitMs = 0, meshMs = 0, settledMs = 0, longestMs = 0, frames = 0;
     long long allocs = 0;
     int hits = 0;
     for (auto _ : state) {
@@ -285,18 +291,30 @@ void BM_RemovalHit(benchmark::State& state) {
         const auto t1 = Clock::now();
         allocs += gAllocations.load() - a0;
         int f = 0;
-        while (v->meshFiler->mesh.get() == before && f < 30) {
+        double longest = 0;
+        auto frame = [&] {
+            const auto f0 = Clock::now();
             engine::Engine::Frame(0.02f);
+            longest = std::max(longest, Ms(f0, Clock::now()));
+        };
+        while (v->meshFiler->mesh.get() == before && f < kFrameLimit) {
+            frame();
             ++f;
         }
         const auto t2 = Clock::now();
+        for (int k = 0; k < kAfterFrames; ++k) frame();
+        const auto t3 = Clock::now();
         hitMs += Ms(t0, t1);
         meshMs += Ms(t1, t2);
+        settledMs += Ms(t1, t3);
+        longestMs += longest;
         frames += f;
         ++hits;
     }
     state.counters["hit_ms"] = hitMs / hits;
     state.counters["frames_ms"] = meshMs / hits;
+    state.counters["settled_ms"] = settledMs / hits;
+    state.counters["longest_frame_ms"] = longestMs / hits;
     state.counters["frames_to_mesh"] = frames / hits;
     state.counters["hit_allocs"] = static_cast<double>(allocs) / hits;
     static const char* const names[] = {"passive", "active", "fragmenting", "pre-computed"};
@@ -360,11 +378,12 @@ BENCHMARK(BM_Collapse)->Arg(1)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond
 
 // A 64^3 building cut through at mid height: the collapse pass splits off the smaller part. search_ms: the piece
 // search (on a worker); apply_ms: splitting the part off and starting the re-mesh (main thread); remesh_ms: the
-// frames until the new mesh shows (main thread, with physics).
+// frames until the new mesh shows (main thread, with physics); settled_ms adds the two frames after it and
+// longest_frame_ms is the worst of those frames.
 void BM_CollapseBuilding(benchmark::State& state) {
     Scene scene;
     scene.Write("building64.vox", Building, 64);
-    double searchMs = 0, applyMs = 0, remeshMs = 0;
+    double searchMs = 0, applyMs = 0, remeshMs = 0, settledMs = 0, longestMs = 0;
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -382,16 +401,28 @@ void BM_CollapseBuilding(benchmark::State& state) {
         const auto t1 = Clock::now();
         v->Update();
         const auto t2 = Clock::now();
-        for (int f = 0; f < 30 && v->meshFiler->mesh.get() == before; ++f) engine::Engine::Frame(0.02f);
+        double longest = 0;
+        auto frame = [&] {
+            const auto f0 = Clock::now();
+            engine::Engine::Frame(0.02f);
+            longest = std::max(longest, Ms(f0, Clock::now()));
+        };
+        for (int f = 0; f < kFrameLimit && v->meshFiler->mesh.get() == before; ++f) frame();
         const auto t3 = Clock::now();
+        for (int k = 0; k < kAfterFrames; ++k) frame();
+        const auto t4 = Clock::now();
         searchMs += Ms(t0, t1);
         applyMs += Ms(t1, t2);
         remeshMs += Ms(t2, t3);
+        settledMs += Ms(t2, t4);
+        longestMs += longest;
         ++runs;
     }
     state.counters["search_ms"] = searchMs / runs;
     state.counters["apply_ms"] = applyMs / runs;
     state.counters["remesh_ms"] = remeshMs / runs;
+    state.counters["settled_ms"] = settledMs / runs;
+    state.counters["longest_frame_ms"] = longestMs / runs;
 }
 BENCHMARK(BM_CollapseBuilding)->Unit(benchmark::kMillisecond)->Iterations(3);
 

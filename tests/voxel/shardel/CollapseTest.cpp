@@ -10,6 +10,8 @@
 #include "tests/voxel/shardel/GridFixtures.h"
 #include "tests/voxel/shardel/ShardelFixture.h"
 #include "voxel/shardel/CollapseBuilder.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "voxel/shardel/VoxelStruct.h"
 
@@ -156,6 +158,25 @@ TEST_F(ShardelCollapse, LargerPartStaysWhereverItIs) {
     EXPECT_EQ(ActiveIn(*v, 0, 1), 0);
     EXPECT_EQ(ActiveIn(*v, 3, 11), 9);
     EXPECT_EQ(Collapsed().size(), 1u);
+}
+
+// Until the re-mesh gives the object's collider its new shape, that shape still holds the split-off piece's cells:
+// the piece does not touch it; once the new mesh is on the collider, the two touch again.
+TEST_F(ShardelCollapse, PieceSkipsTheOldShapeUntilTheRemesh) {
+    WriteVox("tower.vox", {Box(1, 1, 12)});
+    VoxelObject* v = Load("tower.vox");
+    engine::Mesh* before = v->meshFiler->mesh.get();
+    Cut(*v, {{0, 0, 2}});
+    ASSERT_TRUE(StepUntil([] { return !Collapsed().empty(); }, 200));
+    auto* own = v->MeshSpace().Owner().GetComponent<engine::MeshCollider>();
+    auto* piece = Collapsed()[0]->GetComponentInChildren<engine::MeshCollider>(true);
+    ASSERT_TRUE(own && piece);
+    // A small grid may re-mesh within the frame of the split; until then the two must not touch.
+    EXPECT_EQ(engine::Physics::GetIgnoreCollision(*own, *piece), own->SharedMesh().get() == before);
+    ASSERT_TRUE(StepUntil([&] { return own->SharedMesh() && own->SharedMesh().get() != before; }, 200));
+    EXPECT_EQ(own->SharedMesh(), v->meshFiler->mesh);
+    EXPECT_FALSE(engine::Physics::GetIgnoreCollision(*own, *piece));
+    EXPECT_TRUE(v->staleContacts.empty());
 }
 
 TEST_F(ShardelCollapse, OnePieceStillRemeshes) {

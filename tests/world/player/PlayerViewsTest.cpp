@@ -1,11 +1,13 @@
 // First and third person: the saved key, switching there and back, the forced third person, tool placements,
 // aiming in third person only, and the camera pulled in front of a wall.
 #include <cmath>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Objects.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/world/RigScene.h"
 #include "world/player/CameraCollision_1.h"
 #include "world/player/JumpingAndJetpack.h"
@@ -89,6 +91,28 @@ TEST_F(PlayerViewsTest, OnlyThirdPersonAimsTheToolsAtTheScreenCentre) {
     const Ray centre = rig.renderCamera->ViewportPointToRay({0.5f, 0.5f, 0});
     const Vector3 toAim = (centre.GetPoint(100) - hammer->transform.Position()).Normalized();
     EXPECT_GT(Vector3::Dot(hammer->transform.Forward(), toAim), 0.9999f);
+}
+
+TEST_F(PlayerViewsTest, HeldToolKeepsItsSizeAndShowsInFrontOfTheCameraInBothViews) {
+    // Placements carry a tool's whole local pose, scale included; a tool drawn at the wrong size was a 1 m
+    // block in third person and vanished around the camera in first person.
+    const std::vector<MeshRenderer*> parts = Tool("hammer")->GetComponentsInChildren<MeshRenderer>();
+    ASSERT_FALSE(parts.empty());
+    for (bool thirdPerson : {false, true}) {
+        SCOPED_TRACE(thirdPerson ? "third person" : "first person");
+        if (thirdPerson) rig.views->SwitchViewMode();
+        Step(2);
+        for (const MeshRenderer* part : parts) {
+            const Bounds box = part->WorldBounds();
+            EXPECT_LT(box.Size().Magnitude(), 0.6f);
+            const Vector3 seen = rig.renderCamera->WorldToViewportPoint(box.center);
+            EXPECT_GT(seen.z - box.extents.Magnitude(), rig.renderCamera->nearClipPlane);
+            EXPECT_GT(seen.x, 0);
+            EXPECT_LT(seen.x, 1);
+            EXPECT_GT(seen.y, 0);
+            EXPECT_LT(seen.y, 1);
+        }
+    }
 }
 
 class SavedThirdPersonTest : public PlayerViewsTest {

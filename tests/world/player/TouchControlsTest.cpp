@@ -7,9 +7,11 @@
 #include "engine/core/Prefs.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Image.h"
 #include "tests/world/HudScene.h"
 #include "world/player/JumpingAndJetpack.h"
 #include "world/player/MovingScript.h"
+#include "world/player/PlayerManager.h"
 #include "world/ui/UImanagerScript.h"
 
 using namespace engine;
@@ -105,6 +107,21 @@ TEST_F(JumpOnGroundTest, JumpRisesAboutOneAndAHalfMetresAndLands) {
     EXPECT_NEAR(peak - ground, 1.5f, 0.1f);
     EXPECT_TRUE(rig.jumps->groundedPlayer);
     EXPECT_NEAR(rig.player->transform.Position().y, ground, 0.02f);
+}
+
+TEST_F(JumpOnGroundTest, HeldJumpAtTheSpeedCapRisesByAStepMoveAndAFrameMove) {
+    // Flight moves the body in its physics step (at the capped speed), and the frame's gravity move follows
+    // in the same frame: at the cap each 0.02 s frame rises (16 + 16 - 9.81 * 0.02) * 0.02 m.
+    rig.manager->jetpack_radial_image->fillAmount = 1;
+    Step(10);
+    rig.jumps->Jump();
+    Step(30);  // 0.1 s of holding, then five steps to reach the cap
+    ASSERT_FLOAT_EQ(rig.jumps->playerVelocity.y, 16 - 9.81f * 0.02f);
+    const float before = rig.player->transform.Position().y;
+    Step(10);
+    const float perFrame = (16 + (16 - 9.81f * 0.02f)) * 0.02f;
+    EXPECT_NEAR(rig.player->transform.Position().y - before, 10 * perFrame, 1e-3);
+    rig.jumps->JumpButtonUp();
 }
 
 }  // namespace

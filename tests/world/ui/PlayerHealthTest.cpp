@@ -109,6 +109,31 @@ TEST_F(DeathTest, DeathRunsOnceAndTheClockStopsWhenTheDeathAnimationEnds) {
     EXPECT_EQ(rig.manager->_health, 0);  // a negative health is raised to 0
 }
 
+class ThirdPersonDeathTest : public DeathTest {
+protected:
+    void PrepareOptions() override {
+        DeathTest::PrepareOptions();
+        Prefs::SetInt("isTPS", 1);
+    }
+};
+
+TEST_F(ThirdPersonDeathTest, BodyFallsOnTheGroundAndStandsUpOnContinue) {
+    Step();
+    SceneObject* torso = &rig.body->transform.Find("Torso")->Owner();
+    const float standingY = torso->transform.Position().y;
+    rig.manager->_health = 0;
+    Step(60);  // the death, then the clock stops with the body on the ground
+    ASSERT_EQ(Time::TimeScale(), 0);
+    EXPECT_NEAR(torso->transform.Up().y, 0, 1e-3);
+    EXPECT_LT(torso->transform.Position().y, standingY - 0.5f);
+    EXPECT_GT(torso->transform.Position().y, options.position.y);  // on the ground, not in it
+
+    rig.ui->ContinueButtonMethod();
+    Step(2);
+    EXPECT_NEAR(torso->transform.Up().y, 1, 1e-4);
+    EXPECT_NEAR(torso->transform.Position().y, standingY, 1e-4);
+}
+
 TEST_F(DeathTest, EndEventWithoutTheDeathPanelLeavesTheClockRunning) {
     Step();
     rig.healthBar->StopTime();
