@@ -107,4 +107,18 @@ bool WriteVoxFile(const std::string& path, const VoxFile& file) {
     return WriteFileAtomic(path, Encode(file));
 }
 
+VoxModel MakeVoxModel(int sizeX, int sizeY, int sizeZ, const std::function<int(int, int, int)>& colorOf) {
+    VoxModel m;
+    m.sizeX = sizeX;
+    m.sizeY = sizeY;
+    m.sizeZ = sizeZ;
+    for (int z = 0; z < sizeZ; ++z)
+        for (int y = 0; y < sizeY; ++y)
+            for (int x = 0; x < sizeX; ++x)
+                if (const int c = colorOf(x, y, z); c > 0)
+                    m.voxels.push_back({static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(z),
+                                        static_cast<uint8_t>(c)});
+    return m;
+}
+
 }  // namespace engine

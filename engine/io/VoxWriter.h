@@ -4,6 +4,7 @@
 // Threading: WriteVox is pure (apart from the log) and may run on any thread; so may WriteVoxFile.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace engine {
 
 /// Writes `file` to `path` atomically; false, with one error line, when it cannot be encoded or written.
 bool WriteVoxFile(const std::string& path, const VoxFile& file);
+
+/// A model of the given size whose cell (x, y, z) gets colour index colorOf(x, y, z); 0 leaves it empty. Axes as
+/// in the file (z up); voxels in z, y, x order.
+VoxModel MakeVoxModel(int sizeX, int sizeY, int sizeZ, const std::function<int(int, int, int)>& colorOf);
 
 }  // namespace engine
 

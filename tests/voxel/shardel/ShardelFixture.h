@@ -26,17 +26,7 @@ namespace vs::test {
 
 /// A model of `size` whose cell (x, y, z) is filled with colour index colorOf(x, y, z) (0 leaves it empty).
 inline engine::VoxModel Model(int sx, int sy, int sz, const std::function<int(int, int, int)>& colorOf) {
-    engine::VoxModel m;
-    m.sizeX = sx;
-    m.sizeY = sy;
-    m.sizeZ = sz;
-    for (int z = 0; z < sz; ++z)
-        for (int y = 0; y < sy; ++y)
-            for (int x = 0; x < sx; ++x)
-                if (int c = colorOf(x, y, z); c > 0)
-                    m.voxels.push_back({static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(z),
-                                        static_cast<uint8_t>(c)});
-    return m;
+    return engine::MakeVoxModel(sx, sy, sz, colorOf);
 }
 
 /// A solid box of colour index 1.
