@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "content/Props.h"
+#include "content/CatalogueContent.h"
+#include "content/GravityGunContent.h"
 #include "content/SceneNames.h"
 #include "content/TestHurtZone.h"
 #include "content/UiKit.h"
@@ -200,6 +202,9 @@ void BuildMap(Scene& scene, const MapOptions& options) {
         BuildDoorButton(scene, rig, vehicleHud.onFootPanel);
         for (const DoorSpot& door : options.doors) BuildDoor(scene, door.position, door.yaw);
     }
+    const GravityGunParts gravityGun = BuildGravityGun(rig, registry);
+    BuildCatalogue(rig, gravityGun.gun, BuildCatalogueTemplates(scene, registry));
+    BindMapServices(scene);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A hot-air balloon, steered from the ground with its burner buttons. This holds the burner direction that the
-// buttons set; the flight, the burner effects and the gravity-gun flag grow here.
+// buttons set and the flag the gravity gun sets while it carries the balloon; the flight and the burner effects
+// grow here.
 // Threading: main thread only.
 
 #include "engine/core/Component.h"
@@ -8,8 +9,11 @@
 /// On every hot-air balloon (registered in `MobsController.buildings`).
 class airbaloonflightscript : public engine::Behaviour<airbaloonflightscript> {
 public:
-    int direction = 0;  ///< 1 rise, -1 sink, 0 hold
+    int direction = 0;                        ///< 1 rise, -1 sink, 0 hold
+    bool is_grabbed_with_GravityGun = false;  ///< the gravity gun carries the balloon
 
     /// The burner buttons: 1 rises, -1 sinks, 0 holds.
     void FlightDir(int n) { direction = n; }
+    /// Sets the grabbed flag.
+    void GrabWithGravityGun(bool grabbed) { is_grabbed_with_GravityGun = grabbed; }
 };

@@ -12,6 +12,7 @@
 #include "world/player/LookAroundScript.h"
 #include "world/player/MovingScript.h"
 #include "world/player/PlayerManager.h"
+#include "world/ui/ObjButtonActivationScript.h"
 #include "world/ui/ObjectsContainerScript.h"
 #include "world/ui/UImanagerScript.h"
 #include "world/vehicles/CarEvilnessController.h"
@@ -28,6 +29,10 @@ protected:
         bonuses = scene.CreateObject("Bonuses")->AddComponent<BonuseSpawn>();
         SceneObject* box = scene.CreateObject("Catalogue");
         catalogue = box->AddComponent<ObjectsContainerScript>();
+        SceneObject* button = SceneObject::Create("Object Button", &box->transform);
+        frame = SceneObject::Create("Frame", &button->transform);
+        button->AddComponent<ObjButtonActivationScript>()->_highlightFrame = frame;
+        catalogue->allObjButtons.push_back(button);
         box->SetActive(false);
         builder = scene.CreateObject("Builder")->AddComponent<BuilderWeaponScript>();
         registry->_builder_mech_controller = builder;
@@ -72,6 +77,7 @@ protected:
 
     BonuseSpawn* bonuses = nullptr;
     ObjectsContainerScript* catalogue = nullptr;
+    SceneObject* frame = nullptr;  ///< the selection frame of the catalogue's one object button
     BuilderWeaponScript* builder = nullptr;
 };
 
@@ -89,7 +95,8 @@ TEST_F(UImanagerScriptTest, CleanUpMovesThePlayerFirstThenTakesHimOutBesideTheSe
     rig.manager->_health = 0;  // hostile vehicles write the health directly, also of a seated player
     Step();
     ASSERT_TRUE(rig.deathPanel->ActiveSelf());
-    catalogue->highlighted = kept;
+    catalogue->TurnOnHighlight(&frame->transform.Parent()->Owner());
+    ASSERT_TRUE(frame->ActiveSelf());
     rig.weapons->Switch_Cur_Weapon("builder_mode_weapon");
     Time::SetTimeScale(0);
 
@@ -104,7 +111,7 @@ TEST_F(UImanagerScriptTest, CleanUpMovesThePlayerFirstThenTakesHimOutBesideTheSe
     EXPECT_FALSE(rig.deathPanel->ActiveSelf());
     EXPECT_EQ(bonuses->spawnRounds, 1);
     EXPECT_EQ(rig.weapons->cur_Weapon_name, "hammer");
-    EXPECT_TRUE(catalogue->highlighted.IsNone());
+    EXPECT_FALSE(frame->ActiveSelf());  // every selection frame cleared
     EXPECT_FALSE(rig.manager->isPlayerInCreativeMode);
     EXPECT_TRUE(registry->isSmthActive);  // left to the registry's own rule
 
