@@ -111,13 +111,7 @@ GravityGunParts BuildGravityGun(const PlayerRig& rig, MobsController* registry) 
     icon->Owner().AddComponent<Animator>()->controller = IconController();
     gun->gravity_move_icon = &icon->Owner();
 
-    Button* fire = ui::MakeButton(hud, "FireButton", Place::Centred({1, 0}, {150, 150}, {-300, 150}), "FIRE",
-                                  Color(0.75f, 0.2f, 0.15f, 0.8f), 26);
-    fire->onPress.Add(Bind(weapons, &ChoosingWeapon::Hit_Weapon));
-    fire->onRelease.Add(Bind(weapons, &ChoosingWeapon::StopHitting));
-    parts.fireButton = &fire->Owner();
-
-    Button* take = ui::MakeButton(hud, "GravityMoveButton", Place::Centred({1, 0}, {130, 130}, {-300, 320}), "GRAB",
+    Button* take = ui::MakeButton(hud, "GravityMoveButton", Place::Centred({1, 0}, {130, 130}, {-300, 475}), "GRAB",
                                   kHudButton, 24);
     auto* grab = take->Owner().AddComponent<GravityMoveButtonScript>();
     grab->gravity_gun_script = gun;
