@@ -90,6 +90,16 @@ std::vector<Scene*> RunningScenes() {
 }  // namespace
 
 struct EngineInternal {
+static void MarkDestroying(SceneObject& root) {
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* x = stack.back();
+        stack.pop_back();
+        x->destroying = true;
+        for (Transform* c : x->transform.Children()) stack.push_back(&c->Owner());
+    }
+}
+
 static void RunStarts() {
     State& s = S();
     for (int guard = 0; guard < 64 && !s.startQueue.empty(); ++guard) {
@@ -319,13 +329,7 @@ void Engine::OnComponentDisabled(Component& c) {
 
 void Engine::QueueDestroy(SceneObject& o) {
     if (o.destroying) return;
-    std::vector<SceneObject*> stack{&o};
-    while (!stack.empty()) {
-        SceneObject* x = stack.back();
-        stack.pop_back();
-        x->destroying = true;
-        for (Transform* c : x->transform.Children()) stack.push_back(&c->Owner());
-    }
+    EngineInternal::MarkDestroying(o);
     S().destroyQueue.emplace_back(&o);
 }
 
@@ -353,6 +357,16 @@ bool Engine::HasCalls(const Component& owner, const std::string* name) {
     for (auto& c : S().calls)
         if (!c.cancelled && c.owner.Id() == owner.Handle() && (!name || c.name == *name)) return true;
     return false;
+}
+
+void Engine::DestroyNow(SceneObject& o) {
+    EngineInternal::MarkDestroying(o);
+    EngineInternal::DestroyObjectNow(o);
+}
+
+void Engine::DestroyNow(Component& c) {
+    c.destroying = true;
+    EngineInternal::DestroyComponentNow(c);
 }
 
 void Engine::FlushDestroyed() {

@@ -70,6 +70,10 @@ public:
     static bool HasCalls(const Component& owner, const std::string* name);
     /// Deletes everything queued for deferred destruction now.
     static void FlushDestroyed();
+    /// Deletes this object (and its children) or this component now; other queued destruction waits for the end
+    /// of the frame.
+    static void DestroyNow(SceneObject& o);
+    static void DestroyNow(Component& c);
 };
 
 }  // namespace engine

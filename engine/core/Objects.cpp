@@ -94,15 +94,11 @@ void Destroy(Component* component) {
 }
 
 void DestroyImmediate(SceneObject* object) {
-    if (!object) return;
-    Engine::QueueDestroy(*object);
-    Engine::FlushDestroyed();
+    if (object) Engine::DestroyNow(*object);
 }
 
 void DestroyImmediate(Component* component) {
-    if (!component) return;
-    Engine::QueueDestroy(*component);
-    Engine::FlushDestroyed();
+    if (component) Engine::DestroyNow(*component);
 }
 
 void DontDestroyOnLoad(SceneObject* object) {

@@ -12,8 +12,6 @@ void PropTemplateScript::TurnOnTemplateMode() {
 
 void PropTemplateScript::SetThatItIsntTemplate() {
     isItActualModel = true;
-    engine::SceneObject* look = BedTemplate.Get();
-    // Removing a component at once also carries out the destructions queued so far: queue the look's after it.
-    engine::DestroyImmediate(this);
-    if (look) engine::Destroy(look);
+    if (engine::SceneObject* look = BedTemplate.Get()) engine::Destroy(look);
+    engine::DestroyImmediate(this);  // last: nothing of this component is used after it
 }

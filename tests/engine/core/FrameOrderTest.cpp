@@ -182,3 +182,25 @@ TEST_F(FrameOrderTest, ComponentAddedDuringUpdateStartsNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameOrderTest, DestroyImmediateTakesOnlyItsTarget) {
+    SceneObject* queued = SceneObject::Create("queued");
+    SceneObject* now = SceneObject::Create("now");
+    SceneObject* holder = SceneObject::Create("holder");
+    Spy* spy = holder->AddComponent<Spy>();
+    Ref<SceneObject> q(queued), n(now);
+    Ref<Spy> s(spy);
+    Destroy(queued);
+    DestroyImmediate(now);
+    EXPECT_FALSE(n);
+    EXPECT_TRUE(q);  // its deferred destruction still waits for the end of the frame
+    DestroyImmediate(spy);
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(q);
+    Engine::Frame(0.02f);
+    EXPECT_FALSE(q);
+}
+
+}  // namespace
