@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "content/Shapes.h"
+#include "content/Vehicles.h"
 #include "content/UiKit.h"
 #include "creatures/AllyScript.h"
 #include "creatures/BuildingScript.h"
@@ -10,13 +12,9 @@
 #include "creatures/MobInitialSizeScript.h"
 #include "creatures/NextbotScript.h"
 #include "creatures/PartOfBodyScript.h"
-#include "engine/core/Mesh.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Binding.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -33,6 +31,7 @@
 #include "world/ui/ObjButtonActivationScript.h"
 #include "world/ui/ObjectsContainerScript.h"
 #include "world/ui/UImanagerScript.h"
+#include "world/vehicles/CarController.h"
 
 namespace content {
 
@@ -52,12 +51,7 @@ constexpr float kButtonGap = 20;
 
 /// A box mesh under `parent` whose bottom sits at the parent's origin.
 SceneObject* Look(SceneObject* parent, const char* name, Vector3 size, Color color) {
-    SceneObject* o = SceneObject::Create(name, &parent->transform);
-    o->transform.SetLocalPosition({0, size.y / 2, 0});
-    o->transform.SetLocalScale(size);
-    o->AddComponent<MeshFilter>(Mesh::Cube());
-    o->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(ShaderKind::Lit, color));
-    return o;
+    return BoxShape(parent, name, {0, size.y / 2, 0}, size, color);
 }
 
 SceneObject* Template(Scene& scene, const char* name) {
@@ -105,7 +99,7 @@ SceneObject* TemplatesRoot(Scene& scene) {
     return root;
 }
 
-std::vector<CataloguePage> BuildCatalogueTemplates(Scene& scene, MobsController* registry) {
+std::vector<CataloguePage> BuildCatalogueTemplates(Scene& scene, MobsController* registry, const VehicleHud* hud) {
     SceneObject* nextbot = Creature(scene, registry, "Nextbot", Color(0.85f, 0.85f, 0.2f), {0.9f, 0.9f, 0.2f});
     nextbot->GetComponent<MobBasicBehavior>()->isItNextbot = true;
     nextbot->AddComponent<NextbotScript>();
@@ -131,7 +125,7 @@ std::vector<CataloguePage> BuildCatalogueTemplates(Scene& scene, MobsController*
     preview->SetActive(false);
     crate->AddComponent<PropTemplateScript>()->BedTemplate = preview;
 
-    return {
+    std::vector<CataloguePage> pages = {
         {"NextBotsPage", "CREATURES",
          {{"NextbotButton", nextbot, false, false}, {"EnemyButton", enemy, false, false},
           {"AllyButton", ally, false, false}}},
@@ -139,6 +133,17 @@ std::vector<CataloguePage> BuildCatalogueTemplates(Scene& scene, MobsController*
          {{"HouseButton", house, true, true}, {"BenchButton", bench, false, false},
           {"CrateButton", crate, false, false}}},
     };
+    if (hud) {
+        CarOptions options;
+        options.name = "Car";
+        options.paint = Color(0.15f, 0.35f, 0.8f);
+        SceneObject* car = BuildCar(scene, *hud, options);
+        car->SetActive(false);
+        car->transform.SetParent(&TemplatesRoot(scene)->transform);
+        car->GetComponent<CarController>()->height_from_ground = kCarRestHeight;
+        pages.push_back({"VehiclesPage", "VEHICLES", {{"CarButton", car, false, false}}});
+    }
+    return pages;
 }
 
 ObjectsContainerScript* BuildCatalogue(const PlayerRig& rig, GravityGun* gun, const std::vector<CataloguePage>& pages) {
@@ -217,7 +222,7 @@ ObjectsContainerScript* BuildCatalogue(const PlayerRig& rig, GravityGun* gun, co
     panel->SetActive(false);
     rig.ui->ObjectsContainer = panel;
 
-    Button* open = ui::MakeButton(rig.utilsButtons, "BoxButton", Place::Centred({0, 1}, {120, 70}, {80, -140}), "BOX",
+    Button* open = ui::MakeButton(rig.utilsButtons, "BoxButton", Place::Centred({0, 1}, {120, 70}, {80, -220}), "BOX",
                                   kChosenTab, 22);
     open->onClick.Add(toggle);
     auto* boxBadge = open->Owner().AddComponent<BoxButtonNotificationIconManager>();

@@ -18,6 +18,8 @@ class SceneObject;
 
 namespace content {
 
+struct VehicleHud;
+
 /// One object button: its object name (also its preference keys), the template it hands to the gun, whether it
 /// carries the "new" badge and whether a rewarded ad unlocks it. Only buttons whose feature key gets written (a
 /// rewarded ad shown for them) should be new: the HUD's box badge waits for that key.
@@ -36,8 +38,12 @@ struct CataloguePage {
 };
 
 /// The catalogue's own templates: a nextbot, an enemy and an ally; a house (new, behind a rewarded ad), a bench
-/// and a crate. Two pages.
-std::vector<CataloguePage> BuildCatalogueTemplates(engine::Scene& scene, MobsController* registry);
+/// and a crate; with the map's driving HUD also a car. Two pages, three with the car.
+std::vector<CataloguePage> BuildCatalogueTemplates(engine::Scene& scene, MobsController* registry,
+                                                   const VehicleHud* hud = nullptr);
+
+/// Metres above the ground at which a car rests on its wheels; the gravity gun places catalogue cars there.
+inline constexpr float kCarRestHeight = 0.85f;
 
 /// The root under which a map keeps its templates (inactive; created on first use).
 engine::SceneObject* TemplatesRoot(engine::Scene& scene);

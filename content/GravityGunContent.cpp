@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/Shapes.h"
 #include "content/UiKit.h"
 #include "creatures/EntetyFactory.h"
 #include "engine/anim/AnimationClip.h"
@@ -9,12 +10,9 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Mesh.h"
 #include "engine/core/Scene.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/services/Container.h"
 #include "engine/ui/Binding.h"
 #include "engine/ui/Button.h"
@@ -38,15 +36,6 @@ namespace {
 const Color kBeam(0.35f, 0.9f, 1, 0.9f);
 const Color kHudButton(0.22f, 0.3f, 0.5f, 0.85f);
 
-SceneObject* Box(SceneObject* parent, const char* name, Vector3 localPosition, Vector3 scale, Color color) {
-    SceneObject* o = SceneObject::Create(name, &parent->transform);
-    o->transform.SetLocalPosition(localPosition);
-    o->transform.SetLocalScale(scale);
-    o->AddComponent<MeshFilter>(Mesh::Cube());
-    o->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(ShaderKind::Lit, color));
-    return o;
-}
-
 /// The carry icon: "lightOn" grows it, "lightOff" shrinks it back.
 std::shared_ptr<AnimatorController> IconController() {
     auto c = std::make_shared<AnimatorController>();
@@ -65,7 +54,7 @@ std::shared_ptr<AnimatorController> IconController() {
 
 }  // namespace
 
-GravityGunParts BuildGravityGun(const PlayerRig& rig, MobsController* registry) {
+GravityGunParts BuildGravityGun(const PlayerRig& rig, MobsController* registry, SceneObject* onFootHud) {
     GravityGunParts parts;
     ChoosingWeapon* weapons = rig.weapons;
     SceneObject* basic = weapons->basic_weapon.Get();
@@ -73,9 +62,9 @@ GravityGunParts BuildGravityGun(const PlayerRig& rig, MobsController* registry) 
     if (!tools) return parts;
 
     SceneObject* gunObject = SceneObject::Create("GravityGun", tools);
-    Box(gunObject, "Body", {0, 0, 0.1f}, {0.12f, 0.12f, 0.45f}, Color(0.25f, 0.27f, 0.3f));
-    SceneObject* muzzle = Box(gunObject, "Muzzle", {0, 0, 0.36f}, {0.08f, 0.08f, 0.08f}, kBeam);
-    SceneObject* trail = Box(gunObject, "LaserTrail", {0, 0, 2.4f}, {0.03f, 0.03f, 4}, kBeam);
+    BoxShape(gunObject, "Body", {0, 0, 0.1f}, {0.12f, 0.12f, 0.45f}, Color(0.25f, 0.27f, 0.3f));
+    SceneObject* muzzle = BoxShape(gunObject, "Muzzle", {0, 0, 0.36f}, {0.08f, 0.08f, 0.08f}, kBeam);
+    SceneObject* trail = BoxShape(gunObject, "LaserTrail", {0, 0, 2.4f}, {0.03f, 0.03f, 4}, kBeam);
     trail->SetActive(false);
     auto* gun = gunObject->AddComponent<GravityGun>();
     parts.gun = gun;
@@ -102,23 +91,25 @@ GravityGunParts BuildGravityGun(const PlayerRig& rig, MobsController* registry) 
     gunObject->SetActive(false);
     weapons->weapons.emplace_back(gunObject);
 
-    SceneObject* hud = rig.hud;
+    SceneObject* hud = onFootHud ? onFootHud : rig.hud;
     Image* crosshair = ui::MakeImage(hud, "Crosshair", Place::Centred({0.5f, 0.5f}, {8, 8}), Color(1, 1, 1, 0.8f));
     crosshair->raycastTarget = false;
-    Image* icon = ui::MakeImage(hud, "GravityMoveIcon", Place::Centred({0.5f, 0.5f}, {20, 20}, {0, 30}),
+    // The gun's own HUD, shown while it is in hand: the carry icon over the crosshair and the take/put button.
+    SceneObject* gunHud = ui::MakeElement(hud, "GravityGunHud", Place::Fill());
+    Image* icon = ui::MakeImage(gunHud, "GravityMoveIcon", Place::Centred({0.5f, 0.5f}, {20, 20}, {0, 30}),
                                 Color(kBeam.r, kBeam.g, kBeam.b, 0.5f));
     icon->raycastTarget = false;
     icon->Owner().AddComponent<Animator>()->controller = IconController();
     gun->gravity_move_icon = &icon->Owner();
 
-    Button* take = ui::MakeButton(hud, "GravityMoveButton", Place::Centred({1, 0}, {130, 130}, {-300, 475}), "GRAB",
+    Button* take = ui::MakeButton(gunHud, "GravityMoveButton", Place::Centred({1, 0}, {120, 120}, {-450, 320}), "GRAB",
                                   kHudButton, 24);
     auto* grab = take->Owner().AddComponent<GravityMoveButtonScript>();
     grab->gravity_gun_script = gun;
     take->onPress.Add(Bind(grab, &GravityMoveButtonScript::TakeMode, true));
     take->onRelease.Add(Bind(grab, &GravityMoveButtonScript::TakeMode, false));
-    take->Owner().SetActive(false);
-    gun->_gravity_drag_button = &take->Owner();
+    gunHud->SetActive(false);
+    gun->_gravity_drag_button = gunHud;
     if (auto* driving = rig.player->GetComponent<VehicleDriving>()) driving->gravity_move_but_script = grab;
     parts.takeButton = &take->Owner();
     return parts;

@@ -17,12 +17,14 @@ namespace content {
 /// What `BuildGravityGun` made.
 struct GravityGunParts {
     GravityGun* gun = nullptr;
-    engine::SceneObject* takeButton = nullptr;  ///< shown while the gun is in hand ("GravityMoveButton")
+    engine::SceneObject* takeButton = nullptr;  ///< "GravityMoveButton", shown with the icon while the gun is in hand
 };
 
 /// Adds the gun to the rig's roster, inactive until chosen: the beam from its muzzle, the spawn trail, its sound,
-/// the carry point ahead of the camera, and the HUD pieces.
-GravityGunParts BuildGravityGun(const PlayerRig& rig, MobsController* registry);
+/// the carry point ahead of the camera, and the HUD pieces, on `onFootHud` (the panel hidden while seated; the
+/// rig's HUD when none).
+GravityGunParts BuildGravityGun(const PlayerRig& rig, MobsController* registry,
+                                engine::SceneObject* onFootHud = nullptr);
 
 /// Binds the map's single services (the creature factory, the asset library's loader) in the scene's container
 /// and injects every object built so far; a map calls it last.

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "content/Props.h"
 #include "content/CatalogueContent.h"
 #include "content/GravityGunContent.h"
+#include "content/Props.h"
 #include "content/SceneNames.h"
 #include "content/TestHurtZone.h"
 #include "content/UiKit.h"
@@ -204,8 +204,9 @@ void BuildMap(Scene& scene, const MapOptions& options) {
         BuildDoorButton(scene, rig, vehicleHud.onFootPanel);
         for (const DoorSpot& door : options.doors) BuildDoor(scene, door.position, door.yaw);
     }
-    const GravityGunParts gravityGun = BuildGravityGun(rig, registry);
-    BuildCatalogue(rig, gravityGun.gun, BuildCatalogueTemplates(scene, registry));
+
+    const GravityGunParts gravityGun = BuildGravityGun(rig, registry, vehicleHud.onFootPanel);
+    BuildCatalogue(rig, gravityGun.gun, BuildCatalogueTemplates(scene, registry, &vehicleHud));
     BindMapServices(scene);
 }
 

@@ -2,17 +2,14 @@
 
 #include <string>
 
+#include "content/Shapes.h"
 #include "content/UiKit.h"
-#include "engine/core/Mesh.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Binding.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -55,15 +52,6 @@ constexpr int kSwingSpeed = 8;
 constexpr float kSwingLife = 0.25f;  // seconds
 constexpr int kSwings = 1000000;     // nothing refills the hammer's "bullets"
 
-SceneObject* Box(SceneObject* parent, const char* name, Vector3 localPosition, Vector3 scale, Color color) {
-    SceneObject* o = SceneObject::Create(name, parent ? &parent->transform : nullptr);
-    o->transform.SetLocalPosition(localPosition);
-    o->transform.SetLocalScale(scale);
-    o->AddComponent<MeshFilter>(Mesh::Cube());
-    o->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(ShaderKind::Lit, color));
-    return o;
-}
-
 /// A player projectile template: a trigger sphere on a body, its damage volume first (so that the collider
 /// struck is listed before the blast), then what sets the blast off. The volume spares the player unless
 /// `bomb`.
@@ -76,7 +64,7 @@ SceneObject* ProjectileTemplate(const char* name, float radius, bool gravity, bo
     body->SetUseGravity(gravity);
     body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
     p->AddComponent<BombSphereScript>()->isItBomb = bomb;
-    Box(p, "Look", Vector3::zero, Vector3::one * (radius * 1.4f), color);
+    BoxShape(p, "Look", Vector3::zero, Vector3::one * (radius * 1.4f), color);
     return p;
 }
 
@@ -116,8 +104,8 @@ ShootBehaviour* Gun(SceneObject* tools, const char* name, float muzzleZ, const P
 void ArmHammer(SceneObject* hammer, const PlayerRig& rig) {
     SceneObject* head = hammer->transform.Find("Head") ? &hammer->transform.Find("Head")->Owner() : hammer;
     SceneObject* thrown = SceneManager::TemplateScene().CreateObject("ThrownHammer");
-    Box(thrown, "Handle", {0, 0, 0.05f}, {0.05f, 0.05f, 0.45f}, Color(0.55f, 0.4f, 0.25f));
-    Box(thrown, "Head", {0, 0, 0.27f}, {0.24f, 0.11f, 0.11f}, Color(0.45f, 0.45f, 0.5f));
+    BoxShape(thrown, "Handle", {0, 0, 0.05f}, {0.05f, 0.05f, 0.45f}, Color(0.55f, 0.4f, 0.25f));
+    BoxShape(thrown, "Head", {0, 0, 0.27f}, {0.24f, 0.11f, 0.11f}, Color(0.45f, 0.45f, 0.5f));
     thrown->AddComponent<BoxCollider>()->SetSize({0.24f, 0.12f, 0.5f});
     thrown->AddComponent<Rigidbody>()->SetMass(2);
 
@@ -150,15 +138,15 @@ WeaponRoster BuildWeaponRoster(const PlayerRig& rig, MobsController* registry, S
     ArmHammer(hammer, rig);
 
     roster.ak = Gun(tools, "ak", 0.7f, rig);
-    Box(&roster.ak->Owner(), "Body", {0, 0, 0.2f}, {0.08f, 0.14f, 0.6f}, Color(0.2f, 0.2f, 0.22f));
-    Box(&roster.ak->Owner(), "Stock", {0, -0.08f, -0.1f}, {0.07f, 0.12f, 0.2f}, Color(0.5f, 0.3f, 0.15f));
+    BoxShape(&roster.ak->Owner(), "Body", {0, 0, 0.2f}, {0.08f, 0.14f, 0.6f}, Color(0.2f, 0.2f, 0.22f));
+    BoxShape(&roster.ak->Owner(), "Stock", {0, -0.08f, -0.1f}, {0.07f, 0.12f, 0.2f}, Color(0.5f, 0.3f, 0.15f));
     roster.ak->projectile = Bullet("AkBullet", kBulletRadius, 2, Color(1, 0.85f, 0.3f));
     roster.ak->speed = kAkSpeed;
     roster.ak->_damage = kAkDamage;
     roster.ak->magazineStorage = roster.ak->numberOfBullets = kAkMagazine;
 
     roster.tnt = Gun(tools, "tnt", 0.6f, rig);
-    Box(&roster.tnt->Owner(), "Stick", {0, 0, 0.1f}, {0.12f, 0.12f, 0.3f}, Color(0.8f, 0.1f, 0.1f));
+    BoxShape(&roster.tnt->Owner(), "Stick", {0, 0, 0.1f}, {0.12f, 0.12f, 0.3f}, Color(0.8f, 0.1f, 0.1f));
     roster.tnt->projectile = BombTemplate();
     roster.tnt->speed = kTntSpeed;
     roster.tnt->_damage = kTntDamage;
@@ -172,16 +160,16 @@ WeaponRoster BuildWeaponRoster(const PlayerRig& rig, MobsController* registry, S
         placement->weapons_to_switch_rot.emplace_back(&roster.ak->Owner());
 
     // The HUD: fire left of the jump button above the get-in and door buttons, the throw button and the bullet
-    // counter beside it, the weapon button and bar at the top.
+    // counter above it, the weapon button and bar at the top.
     Button* fire = ui::MakeButton(hud, "FireButton", Place::Centred({1, 0}, {150, 150}, {-300, 320}), "FIRE", kFire, 26);
     fire->onPress.Add(Bind(weapons, &ChoosingWeapon::Hit_Weapon));
     fire->onRelease.Add(Bind(weapons, &ChoosingWeapon::StopHitting));
     roster.fireButton = &fire->Owner();
-    Button* toss = ui::MakeButton(hud, "ThrowButton", Place::Centred({1, 0}, {100, 70}, {-440, 290}), "THROW",
+    Button* toss = ui::MakeButton(hud, "ThrowButton", Place::Centred({1, 0}, {100, 60}, {-300, 440}), "THROW",
                                   kHudButton, 20);
     toss->onClick.Add(Bind(weapons, &ChoosingWeapon::Throw_Weapon));
 
-    Text* counter = ui::MakeLabel(hud, "BulletsCounter", Place::Centred({1, 0}, {120, 40}, {-440, 370}), "", 26);
+    Text* counter = ui::MakeLabel(hud, "BulletsCounter", Place::Centred({1, 0}, {120, 40}, {-420, 440}), "", 26);
     counter->raycastTarget = false;
     roster.ak->bullets_counter = counter;
     roster.tnt->bullets_counter = counter;

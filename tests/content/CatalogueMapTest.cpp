@@ -1,5 +1,5 @@
 // The city map's gravity gun and catalogue as the scene wires them: the roster entry, the injected services, the
-// pages, and picking an object in the catalogue and placing it with the fire button.
+// pages, picking an object in the catalogue and placing it with the fire button, and driving a placed car.
 #include <string>
 
 #include "content/BuildList.h"
@@ -15,6 +15,7 @@
 #include "world/player/MobsController.h"
 #include "world/ui/ObjButtonActivationScript.h"
 #include "world/ui/ObjectsContainerScript.h"
+#include "world/vehicles/VehicleDriving.h"
 
 using namespace engine;
 
@@ -79,7 +80,7 @@ TEST_F(CatalogueMapTest, AnObjectPickedInTheBoxIsPlacedWhereTheFireButtonAims) {
     EXPECT_EQ(weapons->cur_Weapon_name, "GravityGun");
     GravityGun* gun = Gun();
     EXPECT_TRUE(gun->Owner().ActiveInHierarchy());
-    EXPECT_TRUE(gun->_gravity_drag_button->ActiveSelf());
+    EXPECT_TRUE(ButtonNamed("GravityMoveButton")->Owner().ActiveInHierarchy());
     EXPECT_EQ(gun->type_of_mob, "enemy");
 
     // Look down at the street so that the crosshair rests on the ground within reach.
@@ -96,6 +97,45 @@ TEST_F(CatalogueMapTest, AnObjectPickedInTheBoxIsPlacedWhereTheFireButtonAims) {
     EXPECT_NE(enemy->GetComponent<MobBasicBehavior>(), nullptr);
     EXPECT_NEAR(enemy->transform.Position().y, 0, 0.01f);
     EXPECT_GT(enemy->transform.Position().z, player->transform.Position().z);
+}
+
+TEST_F(CatalogueMapTest, ACarPlacedFromTheBoxIsTheOneTheDriverGetsIntoAndDrives) {
+    ButtonNamed("BoxButton")->onClick.Invoke();
+    ButtonNamed("VEHICLESTab")->onClick.Invoke();
+    EXPECT_EQ(Prefs::GetInt("VehiclesPage"), 1);
+    ButtonNamed("CarButton")->onClick.Invoke();
+    EXPECT_EQ(Gun()->type_of_mob, "vehicle");
+
+    // Facing +x, away from the map's own cars, looking down at the street 3.4 m ahead.
+    SceneObject* player = FindWithTag("Player");
+    player->transform.SetEulerAngles({25, 90, 0});
+    Step(30);
+    const size_t mapCars = registry->vehicles.size();
+    Button* fire = ButtonNamed("FireButton");
+    fire->onPress.Invoke();
+    fire->onRelease.Invoke();
+    ASSERT_EQ(registry->vehicles.size(), mapCars + 1);
+    SceneObject* car = registry->vehicles.back().Get();
+    ASSERT_NE(car, nullptr);
+    EXPECT_NEAR(car->transform.Position().y, 0.85f, 0.01f);
+    EXPECT_GT(car->transform.Position().x, 2);
+    EXPECT_EQ(car->transform.Up(), Vector3::up);  // upright, facing the gun
+
+    Step(30);  // the car settles on its wheels; the get-in button shows for the nearest vehicle
+    Button* getIn = ButtonNamed("GetInButton");
+    ASSERT_TRUE(getIn->Owner().ActiveInHierarchy());
+    getIn->onClick.Invoke();
+    auto* driving = player->GetComponent<VehicleDriving>();
+    ASSERT_TRUE(driving->isInCar);
+    EXPECT_EQ(driving->vehicle.Get(), car);
+
+    const Vector3 start = car->transform.Position();
+    const Vector3 ahead = car->transform.Forward();
+    Button* forward = ButtonNamed("ForwardButton");
+    forward->onPress.Invoke();
+    Step(100);
+    forward->onRelease.Invoke();
+    EXPECT_GT(Vector3::Dot(car->transform.Position() - start, ahead), 3);
 }
 
 }  // namespace
