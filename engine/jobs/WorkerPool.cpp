@@ -13,6 +13,18 @@ namespace {
 
 thread_local bool onWorker = false;
 
+/// Locks `m`, first retrying for a moment: the pool's lock is held for a few hundred nanoseconds at a time, and a
+/// thread that blocks on it sleeps for tens of microseconds before it runs again on a busy machine.
+void LockSoon(std::mutex& m) {
+    for (int i = 0; i < 100; ++i) {
+        if (m.try_lock()) return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    m.lock();
+}
+
 }  // namespace
 
 int WorkerPool::DefaultWorkerCount() {
@@ -47,14 +59,16 @@ void WorkerPool::Stop() {
 void WorkerPool::StopAndResize(int workerCount) {
     std::lock_guard life(lifeMutex);
     bool running = false;
+    int threadCount = 0;
     {
         std::lock_guard lock(mutex);
         running = !threads.empty();
         stopping = running;
+        threadCount = static_cast<int>(threads.size());
         if (!running && workerCount > 0) workers = workerCount;
     }
     if (!running) return;
-    wake.notify_all();
+    Wake(threadCount);
     for (;;) {
         std::shared_ptr<JobState> job;
         {
@@ -66,6 +80,9 @@ void WorkerPool::StopAndResize(int workerCount) {
     }
     // While stopping, nothing but this function touches `threads`.
     for (std::thread& thread : threads) thread.join();
+    // Wake-ups nobody took are dropped with the workers.
+    wakeUps.store(0, std::memory_order_relaxed);
+    waking.store(0, std::memory_order_relaxed);
     std::lock_guard lock(mutex);
     threads.clear();
     stopping = false;
@@ -74,9 +91,9 @@ void WorkerPool::StopAndResize(int workerCount) {
 
 JobHandle WorkerPool::Submit(std::shared_ptr<JobState> job) {
     bool queued = false;
-    bool sleepers = false;
     {
-        std::lock_guard lock(mutex);
+        LockSoon(mutex);
+        std::lock_guard lock(mutex, std::adopt_lock);
         if (!stopping) {
             if (threads.empty()) StartLocked();
             if (!threads.empty()) {
@@ -87,18 +104,38 @@ JobHandle WorkerPool::Submit(std::shared_ptr<JobState> job) {
                 queue.push_back(job);
                 queuedHint.store(static_cast<int>(queue.size()), std::memory_order_seq_cst);
                 queued = true;
-                sleepers = sleeping > 0;
             }
         }
     }
     if (!queued) {
         job->RunClaimedBatches();
-    } else if (sleepers && job->batchCount > 1) {
-        wake.notify_all();
-    } else if (sleepers && spinning.load(std::memory_order_seq_cst) == 0) {
-        wake.notify_one();  // a spinning worker takes it sooner than a woken one could
+    } else if (job->batchCount > 1) {
+        Wake(std::min(job->batchCount - 1, idle.load(std::memory_order_seq_cst)));
+    } else if (spinning.load(std::memory_order_seq_cst) == 0 && waking.load(std::memory_order_seq_cst) == 0 &&
+               idle.load(std::memory_order_seq_cst) > 0) {
+        Wake(1);  // a spinning worker, or one already woken, takes it sooner than a newly woken one could
     }
     return JobHandle(std::move(job));
+}
+
+void WorkerPool::Wake(int count) {
+    if (count <= 0) return;
+    waking.fetch_add(count, std::memory_order_seq_cst);
+    wakeUps.fetch_add(count, std::memory_order_release);
+    if (count == 1)
+        wakeUps.notify_one();
+    else
+        wakeUps.notify_all();
+}
+
+void WorkerPool::TakeWakeUp() {
+    for (;;) {
+        int available = wakeUps.load(std::memory_order_acquire);
+        while (available > 0) {
+            if (wakeUps.compare_exchange_weak(available, available - 1, std::memory_order_acquire)) return;
+        }
+        wakeUps.wait(0, std::memory_order_acquire);
+    }
 }
 
 void WorkerPool::StartLocked() {
@@ -153,27 +190,44 @@ bool WorkerPool::SpinForWork(std::shared_ptr<JobState>& job, JobState::Claimed& 
     return found;
 }
 
+bool WorkerPool::SleepForWork(std::shared_ptr<JobState>& job) {
+    for (;;) {
+        idle.fetch_add(1, std::memory_order_seq_cst);
+        bool stop = false;
+        {
+            // Announced first, looked at second: a job pushed before this look is found here; one pushed after
+            // it sees this worker idle and wakes someone. A worker sleeping on the lock would make the next
+            // unlock, often Submit's, a system call.
+            LockSoon(mutex);
+            std::lock_guard lock(mutex, std::adopt_lock);
+            job = TakeLocked();
+            stop = stopping;
+        }
+        if (job || stop) {
+            idle.fetch_sub(1, std::memory_order_seq_cst);
+            return job != nullptr;
+        }
+        TakeWakeUp();
+        waking.fetch_sub(1, std::memory_order_seq_cst);
+        idle.fetch_sub(1, std::memory_order_seq_cst);
+    }
+}
+
 void WorkerPool::WorkerLoop() {
     onWorker = true;
     for (;;) {
         std::shared_ptr<JobState> job;
         JobState::Claimed claimed;
         if (!SpinForWork(job, claimed)) {
-            std::unique_lock lock(mutex);
-            ++sleeping;
-            wake.wait(lock, [&] {
-                job = TakeLocked();
-                return job != nullptr || stopping;
-            });
-            --sleeping;
-            if (!job) return;
-            lock.unlock();
+            if (!SleepForWork(job)) return;
             claimed = job->Claim();
         }
-        // Submit skips the wake-up while a worker is looking, and this one just stopped: if work is left and
-        // nobody else looks, pass it on. Paired seq_cst with Submit: one of the two sees the other's update.
-        if (queuedHint.load(std::memory_order_seq_cst) > 0 && spinning.load(std::memory_order_seq_cst) == 0) {
-            wake.notify_one();
+        // Submit skips the wake-up while a worker is looking or waking, and this one just stopped looking: if work
+        // is left and nobody else looks or is on the way, pass it on. Paired seq_cst with Submit: one of the two
+        // sees the other's update.
+        if (queuedHint.load(std::memory_order_seq_cst) > 0 && spinning.load(std::memory_order_seq_cst) == 0 &&
+            waking.load(std::memory_order_seq_cst) == 0 && idle.load(std::memory_order_seq_cst) > 0) {
+            Wake(1);
         }
         if (!claimed.Empty()) job->RunFrom(claimed);
     }

@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -47,6 +46,12 @@ private:
     void StartLocked();
     std::shared_ptr<JobState> TakeLocked();
     bool SpinForWork(std::shared_ptr<JobState>& job, JobState::Claimed& claimed);
+    /// Sleeps until there is a job (true, `job` set) or the pool stops with nothing queued (false).
+    bool SleepForWork(std::shared_ptr<JobState>& job);
+    /// Wakes up to `count` sleeping workers.
+    void Wake(int count);
+    /// Blocks until a wake-up is there and takes it.
+    void TakeWakeUp();
     void StopAndResize(int workerCount);
 
     /// How long an idle worker keeps looking for work before it sleeps: waking a sleeping thread costs tens of
@@ -58,13 +63,14 @@ private:
     static constexpr int kClaimsPerThread = 8;
 
     std::mutex lifeMutex;                           ///< serialises Stop and Configure
-    mutable std::mutex mutex;                       ///< guards everything below
-    std::condition_variable wake;                   ///< signalled when work arrives or the pool stops
-    std::deque<std::shared_ptr<JobState>> queue;    ///< jobs with batches left to claim, oldest first
-    std::vector<std::thread> threads;               ///< running workers; empty while stopped
+    std::atomic<int> wakeUps{0};                    ///< wake-ups not yet taken; sleepers wait on it, never under `mutex`
     std::atomic<int> queuedHint{0};                 ///< queue length as of its last change, read without the lock
     std::atomic<int> spinning{0};                   ///< workers looking for work without sleeping
-    int sleeping = 0;                               ///< workers blocked on `wake`
+    std::atomic<int> idle{0};                       ///< workers asleep on `wakeUps` or about to be
+    std::atomic<int> waking{0};                     ///< releases of `wakeUps` no worker has taken yet
+    mutable std::mutex mutex;                       ///< guards everything below; held only to push, pop or resize
+    std::deque<std::shared_ptr<JobState>> queue;    ///< jobs with batches left to claim, oldest first
+    std::vector<std::thread> threads;               ///< running workers; empty while stopped
     int workers = 1;                                ///< workers to start
     bool stopping = false;                          ///< set while Stop drains and joins
 };
@@ -72,8 +78,17 @@ private:
 }  // namespace engine
 
 // Idle workers look for work for a short while before sleeping. Submit wakes a sleeper for a one-batch job only
-// when no worker is looking already (every sleeper for a parallel job), so a burst of jobs costs few system calls:
-// waking a thread costs the submitter tens of microseconds on some machines.
+// when no worker is looking and no wake-up is already on its way (for a parallel job, as many sleepers as it has
+// batches to share); a worker that takes a job wakes the next one while work is left. So a burst of jobs costs the
+// submitter about one system call, not one per job: a wake-up costs tens of microseconds on a busy machine.
+//
+// The queue's lock is held only to push and pop, never while sleeping or waking, and a thread that finds it taken
+// retries for a moment before it blocks. Sleepers wait on a counter of wake-ups (an atomic wait: each wake-up
+// wakes one sleeper; std::counting_semaphore in this library version wakes every waiter on each release). With
+// the lock also guarding a condition variable, every wake-up took the lock again, and the thread scheduling a
+// burst kept blocking behind waking workers (about once per eight jobs, ~45 µs each, on a loaded machine).
+// A worker announces itself idle, then looks at the queue once more before it sleeps; Submit pushes, then reads
+// `idle` (both sequentially consistent), so one of the two sees the other and no job waits for a sleeper.
 //
 // A parallel job stays at the front of the queue until its last batch is claimed, so every free worker joins it;
 // a one-batch job leaves the queue when taken. Claiming goes through the job's own counter, which is also how a

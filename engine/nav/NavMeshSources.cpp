@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavSceneCollectors.h"
 
 namespace engine {
 namespace {
@@ -50,6 +51,7 @@ bool NavMeshSources::Selects(const NavMeshCollectSettings& settings, const Scene
 
 void NavMeshSources::Collect(Scene& scene, const NavMeshCollectSettings& settings,
                              std::vector<NavMeshBuildSource>& out) {
+    NavSceneCollectors::RegisterOnce();
     for (const auto& object : scene.Objects()) {
         if (!Selects(settings, *object)) continue;
         for (NavMeshSource* s : object->GetComponents<NavMeshSource>()) {

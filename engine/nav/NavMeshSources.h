@@ -1,7 +1,8 @@
 #pragma once
-// The process-wide list of source collectors. Each module that owns geometry components (render meshes, physics
-// colliders) registers a collector by name; Collect runs the built-in one for NavMeshSource components and then
-// every registered collector in registration order.
+// The process-wide list of source collectors, by name. The collectors over render meshes and colliders
+// (NavSceneCollectors) register themselves with the first NavWorld or the first Collect; game code may add its
+// own. Collect runs the built-in one for NavMeshSource components and then every registered collector in
+// registration order.
 // Threading: main thread only.
 
 #include <string>

@@ -17,6 +17,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshLink.h"
+#include "engine/nav/NavSceneCollectors.h"
 
 static_assert(sizeof(dtPolyRef) == sizeof(engine::NavPolyRef), "the mesh library must be built with 32-bit refs");
 
@@ -56,6 +57,7 @@ public:
 }  // namespace
 
 NavWorld::NavWorld(Scene& owner) : SceneSystem(owner) {
+    NavSceneCollectors::RegisterOnce();
     std::fill(std::begin(areaCosts), std::end(areaCosts), 1.0f);
     areaCosts[NavMesh::kJump] = 2.0f;
     CreateMesh();

@@ -41,7 +41,8 @@ void BoxCollider::Awake() {
     if (!fitOnAwake) return;
     fitOnAwake = false;
     if (!Lookup()) return;
-    if (std::shared_ptr<Mesh> mesh = Lookup()(Owner())) FitTo(*mesh);
+    // An empty mesh has no bounds to fit (a voxel object's mesh before its first build): keep the unit box.
+    if (std::shared_ptr<Mesh> mesh = Lookup()(Owner()); mesh && !mesh->Vertices().empty()) FitTo(*mesh);
 }
 
 detail::ShapeDesc BoxCollider::Describe() const {

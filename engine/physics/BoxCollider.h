@@ -1,6 +1,6 @@
 #pragma once
 // A box collider: centre and full size in the object's local space.
-// Added at run time to an object that has a mesh (see SetMeshLookup), it fits the mesh's bounds.
+// Added at run time to an object that has a mesh with vertices (see SetMeshLookup), it fits the mesh's bounds.
 // Threading: main thread only.
 
 #include <functional>
@@ -27,7 +27,8 @@ public:
     /// Sets centre and size to the mesh's bounds.
     void FitTo(const Mesh& mesh);
 
-    /// How a new box finds its object's mesh (the rendering module installs the mesh holder lookup).
+    /// How a new box finds its object's mesh. engine/render installs the MeshFilter lookup in every program that
+    /// makes a MeshFilter (MeshFilter.cpp); tests may replace it.
     using MeshLookup = std::function<std::shared_ptr<Mesh>(const SceneObject&)>;
     static void SetMeshLookup(MeshLookup lookup);
 

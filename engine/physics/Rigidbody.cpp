@@ -25,6 +25,12 @@ Rigidbody::~Rigidbody() {
 
 detail::BodyState* Rigidbody::Live() const { return state.Get(); }
 
+detail::BodyState* Rigidbody::Settled() const {
+    detail::BodyState* b = state.Get();
+    if (b) b->world->Settle(*b);
+    return b;
+}
+
 bool Rigidbody::Finite(const Vector3& v, int what) const {
     if (detail::IsFinite(v)) return true;
     uint32_t bit = 1u << what;
@@ -100,7 +106,7 @@ void Rigidbody::SetExcludeLayers(uint32_t mask) {
 }
 
 Vector3 Rigidbody::Velocity() const {
-    if (detail::BodyState* b = Live()) return b->LinearVelocity();
+    if (detail::BodyState* b = Settled()) return b->LinearVelocity();
     return *pendingVelocity;
 }
 
@@ -113,7 +119,7 @@ void Rigidbody::SetVelocity(const Vector3& v) {
 }
 
 Vector3 Rigidbody::AngularVelocity() const {
-    if (detail::BodyState* b = Live()) return detail::FromBt(b->core->getAngularVelocity());
+    if (detail::BodyState* b = Settled()) return detail::FromBt(b->core->getAngularVelocity());
     return *pendingAngularVelocity;
 }
 
@@ -230,12 +236,12 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& position, float ra
 }
 
 bool Rigidbody::IsSleeping() const {
-    detail::BodyState* b = Live();
+    detail::BodyState* b = Settled();
     return b && b->inWorld && !b->kinematic && !b->core->isActive();
 }
 
 void Rigidbody::Sleep() {
-    detail::BodyState* b = Live();
+    detail::BodyState* b = Settled();
     if (!b || b->kinematic) return;
     b->core->setLinearVelocity(btVector3(0, 0, 0));
     b->core->setAngularVelocity(btVector3(0, 0, 0));

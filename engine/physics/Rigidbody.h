@@ -5,7 +5,9 @@
 // step; setting the transform from outside teleports the body (its velocity is kept). Kinematic bodies follow
 // their transform: a move between two steps gives them the velocity of that move, so dynamic bodies they push
 // respond, and MovePosition/MoveRotation move them at the next step. Every setter takes effect at once (or at the
-// next step for forces); non-finite arguments are ignored and logged once per body.
+// next step for forces); non-finite arguments are ignored and logged once per body. Velocities, forces and sleep
+// act on the body as it is after the changes made before them (mass, kinematic, constraints, colliders), also
+// when those are made in the same frame or the body was added in it.
 //
 // Units: metres, seconds, kilograms; velocities in m/s and rad/s; forces as ForceMode says. The centre of mass is
 // in the body's local axes, metres (not scaled). Freeze constraints are world axes.
@@ -114,6 +116,8 @@ private:
     bool Finite(const Vector3& v, int what) const;
     bool Finite(float v, int what) const;
     detail::BodyState* Live() const;
+    /// The registered state with pending rebuilds applied: for calls that act on or read the simulated body.
+    detail::BodyState* Settled() const;
 
     float mass = 1.0f;
     float drag = 0.0f;

@@ -28,7 +28,7 @@ void DestructionForce::OnFragmentSpawned(engine::SceneObject* fragment) {
     if (inverseDirection) d = -d;
     const float length = d.Magnitude();
     d = length <= 0.00001f ? engine::Vector3::zero : d / length;
-    cachedFragments->push_back({VoxPhysics::RefTo(body), d * destructionForce, !VoxPhysics::IsKinematic(body)});
+    cachedFragments->push_back({VoxPhysics::RefTo(body), d * destructionForce});
 }
 
 void DestructionForce::FixedUpdate() {
@@ -40,14 +40,7 @@ void DestructionForce::FixedUpdate() {
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));  // the fragment is gone
             continue;
         }
-        if (VoxPhysics::IsKinematic(body)) {
-            entry.wasDynamic = false;
-            continue;
-        }
-        if (!entry.wasDynamic) {
-            entry.wasDynamic = true;
-            continue;
-        }
+        if (VoxPhysics::IsKinematic(body)) continue;
         VoxPhysics::AddVelocityChange(body, entry.change);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     }

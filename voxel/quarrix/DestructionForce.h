@@ -1,8 +1,7 @@
 #pragma once
 // Pushes every fragment the voxel object spawns away from the point of its last removal. A fragment's body that
-// is still kinematic (waiting for its first collider bake) gets its push once it has been dynamic for a whole
-// physics step: the physics module applies a switch to dynamic at the step after it, and a velocity change given
-// before that would be lost. Fragments destroyed meanwhile are dropped.
+// is still kinematic (waiting for its first collider bake) gets its push in the first physics step after it
+// becomes dynamic; fragments destroyed meanwhile are dropped.
 // Threading: main thread.
 
 #include <vector>
@@ -23,8 +22,7 @@ public:
     /// A body waiting for its push.
     struct Pending {
         engine::Ref<engine::Rigidbody> body;
-        engine::Vector3 change;    ///< metres per second
-        bool wasDynamic = false;   ///< seen dynamic at an earlier step
+        engine::Vector3 change;  ///< metres per second
     };
     /// Bodies waiting for their push, with the velocity change.
     engine::RuntimeOnly<std::vector<Pending>> cachedFragments;

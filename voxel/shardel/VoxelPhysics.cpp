@@ -70,12 +70,7 @@ void SetUseGravity(engine::SceneObject& object, bool useGravity) {
 }
 
 void AddImpulse(engine::SceneObject& object, engine::Vector3 impulse) {
-    // Applied as the velocity it gives the body's mass: a mass set in the same frame has not reached the
-    // simulation yet, which would take the impulse with the old mass.
-    if (auto* body = object.GetComponent<engine::Rigidbody>()) {
-        if (body->IsKinematic()) return;
-        body->SetVelocity(body->Velocity() + impulse / body->Mass());
-    }
+    if (auto* body = object.GetComponent<engine::Rigidbody>()) body->AddForce(impulse, engine::ForceMode::Impulse);
 }
 
 void SetBodyLayers(engine::SceneObject& object, uint32_t include, uint32_t exclude) {

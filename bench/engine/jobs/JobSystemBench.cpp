@@ -1,7 +1,10 @@
-// Job system costs: scheduling overhead, and an index-range job over 1M items of light work at several batch
-// sizes against a plain loop on one thread.
+// Job system costs: scheduling overhead (single jobs, and bursts of small jobs as voxel removals make them), and an
+// index-range job over 1M items of light work at several batch sizes against a plain loop on one thread.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -62,6 +65,66 @@ void BM_ScheduleAndPoll(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ScheduleAndPoll);
+
+/// What a small fragment job captures: a few pointers and sizes (beyond std::function's small buffer).
+struct SmallJob {
+    const float* in;
+    float* out;
+    int first;
+    int count;
+    int stride;
+    float scale;
+    float bias;
+    void Run() const {
+        for (int i = 0; i < count; ++i) out[first + i] = in[first + i] * scale + bias;
+    }
+};
+
+/// Context switches of the calling thread so far: voluntary (it blocked on a lock or a wait) and involuntary (it
+/// lost its core).
+struct Switches {
+    long blocked = 0;
+    long preempted = 0;
+    static Switches Now() {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return {usage.ru_nvcsw, usage.ru_nivcsw};
+    }
+};
+
+// A burst of small jobs from the main thread, then completing each in order: the pattern of a voxel removal that
+// spawns fragments. Arguments: jobs per burst, floats each job writes (0 = empty jobs). "schedule_ns" is the time
+// spent in Schedule per job (what the scheduling thread pays before it can go on); the iteration time is schedule
+// plus complete per burst; "blocked" and "preempted" count the scheduling thread's context switches per job (it
+// waited on a lock or a job, or lost its core), the main source of slow bursts on a busy machine.
+void BM_Burst(benchmark::State& state) {
+    Buffers& b = Data();
+    const int jobs = static_cast<int>(state.range(0));
+    const int work = static_cast<int>(state.range(1));
+    std::vector<JobHandle> handles(static_cast<size_t>(jobs));
+    double scheduleSeconds = 0;
+    const Switches before = Switches::Now();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int j = 0; j < jobs; ++j) {
+            const SmallJob job{b.in.data(), b.out.data(), j * work, work, 1, 1.5f, 0.25f};
+            handles[static_cast<size_t>(j)] = JobSystem::Schedule([job] { job.Run(); });
+        }
+        scheduleSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (const JobHandle& h : handles) h.Complete();
+    }
+    const double total = static_cast<double>(state.iterations() * jobs);
+    state.SetItemsProcessed(state.iterations() * jobs);
+    state.counters["schedule_ns"] = benchmark::Counter(scheduleSeconds * 1e9 / total);
+    const Switches after = Switches::Now();
+    state.counters["blocked"] = benchmark::Counter(static_cast<double>(after.blocked - before.blocked) / total);
+    state.counters["preempted"] = benchmark::Counter(static_cast<double>(after.preempted - before.preempted) / total);
+}
+BENCHMARK(BM_Burst)
+    ->ArgsProduct({{50, 100, 300}, {0, 256}})
+    ->ArgNames({"jobs", "work"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PlainLoop(benchmark::State& state) {
     Buffers& b = Data();

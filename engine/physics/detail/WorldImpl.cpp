@@ -1064,7 +1064,14 @@ void WorldImpl::WriteBack() {
 
 // --- Body access -----------------------------------------------------------------------------------------------
 
+void WorldImpl::Settle(BodyState& b) {
+    bool pending = b.dirty;
+    for (const ColliderState* c : b.colliders) pending = pending || c->dirty;
+    if (pending) Flush();
+}
+
 void WorldImpl::ApplyVelocity(BodyState& b, const Vector3& v, const Vector3& w, bool setLinear, bool setAngular) {
+    Settle(b);
     if (b.kinematic) return;
     if (setLinear) b.core->setLinearVelocity(ToBt(v));
     if (setAngular) b.core->setAngularVelocity(ToBt(w));
@@ -1072,6 +1079,7 @@ void WorldImpl::ApplyVelocity(BodyState& b, const Vector3& v, const Vector3& w, 
 }
 
 void WorldImpl::Push(BodyState& b, const Vector3& value, const Vector3* worldPoint, bool torque, int mode) {
+    Settle(b);
     if (b.kinematic) return;
     btRigidBody& core = *b.core;
     const ForceMode m = static_cast<ForceMode>(mode);
@@ -1121,6 +1129,7 @@ void WorldImpl::Teleport(BodyState& b) {
 }
 
 void WorldImpl::WakeUp(BodyState& b) {
+    Settle(b);
     if (!b.kinematic) b.core->activate(true);
 }
 

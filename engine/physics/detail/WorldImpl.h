@@ -90,7 +90,10 @@ public:
     /// One physics step of `dt` seconds, messages included.
     void Step(float dt);
 
-    // Body access for the components.
+    // Body access for the components. Each of these first applies the body's pending rebuild (Settle), so that it
+    // acts on the body as the next step will simulate it.
+    /// Applies pending structural changes when `b` (or one of its colliders) has any.
+    void Settle(BodyState& b);
     void ApplyVelocity(BodyState& b, const Vector3& v, const Vector3& w, bool setLinear, bool setAngular);
     void Push(BodyState& b, const Vector3& force, const Vector3* worldPoint, bool torque, int mode);
     void Teleport(BodyState& b);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <memory>
 #include <numeric>
@@ -376,6 +377,28 @@ TEST(JobSystemConfigure, WorkerCountIsAtLeastOne) {
         EXPECT_EQ(visited.load(), 64);
     }
     JobSystem::Shutdown();
+}
+
+// Workers that ran out of work sleep, and a burst wakes only some of them; the rest must be woken as work
+// remains. Nobody completes a handle here, so a job left without a worker would keep its poll waiting for ever.
+TEST(JobSystemWakeUps, BurstsAfterAnIdleSpellRunWithOnlyPolling) {
+    for (int workerCount : {1, 3, 8}) {
+        ScopedWorkers workers(workerCount);
+        for (int round = 0; round < 20; ++round) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // longer than workers look before sleeping
+            std::atomic<int> ran{0};
+            std::vector<JobHandle> handles;
+            for (int j = 0; j < 60; ++j) {
+                if (j % 15 == 14)
+                    handles.push_back(JobSystem::ScheduleParallelFor(32, 1, [&ran](int) { ++ran; }));
+                else
+                    handles.push_back(JobSystem::Schedule([&ran] { ++ran; }));
+            }
+            for (const JobHandle& h : handles)
+                while (!h.IsCompleted()) std::this_thread::yield();
+            EXPECT_EQ(ran.load(), 56 + 4 * 32) << workerCount << " workers, round " << round;
+        }
+    }
 }
 
 TEST(JobSystemShutdown, RunsPendingJobsAndLeavesHandlesUsable) {

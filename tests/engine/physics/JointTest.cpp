@@ -50,12 +50,14 @@ TEST_F(JointTest, HingeTurnsAboutItsAxisOnly) {
     hinge->SetAnchor({-0.5f, 0, 0});
     hinge->SetAxis(Vector3::up);
     auto* rb = door->GetComponent<Rigidbody>();
-    rb->AddForceAtPosition({0, 0, 2}, {0.5f, 2, 0}, ForceMode::Impulse);
+    rb->AddForceAtPosition({0, 0, 1}, {0.5f, 2, 0}, ForceMode::Impulse);
     Step(10);
-    // The anchor stays put; the door swings about y.
+    // The anchor stays put; the door swings about y. The impulse is 1 N·s at 1 m from the anchor, about which the
+    // 1 kg unit box has an inertia of 1/6 + 0.5² = 5/12 kg·m²: 2.4 rad/s (less a little angular drag).
     Vector3 anchorNow = door->transform.TransformPoint({-0.5f, 0, 0});
     EXPECT_NEAR(Vector3::Distance(anchorNow, {-0.5f, 2, 0}), 0, 5e-3f);
     EXPECT_NEAR(door->transform.Up().y, 1, 1e-4f);
+    EXPECT_NEAR(rb->AngularVelocity().y, -2.4f, 0.1f);
     // Pushed at +x toward +z it turns by a negative angle about up: the hinge reads the door's own turn.
     float yaw = door->transform.EulerAngles().y;
     EXPECT_LT(hinge->Angle(), -5);

@@ -1,6 +1,8 @@
 // Rigid bodies: free fall, forces in every mode, freezes, drag, kinematic moves, teleports, run-time adding and
 // removing, compounds of child colliders, bad input.
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "tests/engine/physics/PhysicsTest.h"
@@ -80,6 +82,114 @@ TEST_F(RigidbodyTest, ImpulsesShowAtOnceAndForcesAtTheStep) {
     EXPECT_NEAR(rb->Velocity().x, 2 + 400.0f / 4 * dt, 1e-4f);
     Step();  // forces last one step
     EXPECT_NEAR(rb->Velocity().x, 2 + 400.0f / 4 * dt, 1e-4f);
+}
+
+// Changes that rebuild the body at the next step (mode, mass, constraints, a body added this frame), followed in
+// the same frame by a call that acts on the simulated body: the call must see the changed body.
+struct PendingCase {
+    const char* name;
+    bool startKinematic;                  // the body is built kinematic before the frame
+    bool addedThisFrame;                  // the body is added in the frame itself (else built by a step first)
+    std::function<void(Rigidbody&)> act;  // the frame's calls
+    Vector3 velocity;                     // after the step, m/s
+    Vector3 angularVelocity;              // after the step, rad/s
+    bool atOnce;                          // the velocity reads so right after the calls
+};
+
+void PrintTo(const PendingCase& c, std::ostream* os) { *os << c.name; }
+
+class PendingChanges : public RigidbodyTest, public ::testing::WithParamInterface<PendingCase> {};
+
+TEST_P(PendingChanges, ReachTheCallsMadeBeforeTheStep) {
+    const PendingCase& c = GetParam();
+    // Sphere of radius 1: inertia 2/5 m r² = 0.4 m.
+    SceneObject* o = Make("Body", {0, 0, 0});
+    o->AddComponent<SphereCollider>()->SetRadius(1);
+    auto body = [&] {
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetAngularDrag(0);
+        rb->SetKinematic(c.startKinematic);
+        return rb;
+    };
+    Rigidbody* rb = c.addedThisFrame ? nullptr : body();
+    Step();
+    if (!rb) rb = body();
+    c.act(*rb);
+    if (c.atOnce) {
+        EXPECT_EQ(rb->Velocity(), c.velocity) << c.name;
+        EXPECT_EQ(rb->AngularVelocity(), c.angularVelocity) << c.name;
+    }
+    Step();
+    EXPECT_EQ(rb->Velocity(), c.velocity) << c.name;
+    EXPECT_EQ(rb->AngularVelocity(), c.angularVelocity) << c.name;
+    EXPECT_NEAR(o->transform.Position().x, c.velocity.x * dt, 1e-6f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, PendingChanges,
+    ::testing::Values(
+        PendingCase{"dynamic_then_velocity_change", true, false,
+                    [](Rigidbody& rb) {
+                        rb.SetKinematic(false);
+                        rb.AddForce({3, 0, 0}, ForceMode::VelocityChange);
+                    },
+                    {3, 0, 0}, {}, true},
+        PendingCase{"dynamic_then_set_velocity", true, false,
+                    [](Rigidbody& rb) {
+                        rb.SetKinematic(false);
+                        rb.SetVelocity({0, 0, 2});
+                        rb.SetAngularVelocity({1, 0, 0});
+                    },
+                    {0, 0, 2}, {1, 0, 0}, true},
+        PendingCase{"dynamic_then_force", true, false,
+                    [](Rigidbody& rb) {
+                        rb.SetKinematic(false);
+                        rb.AddForce({10, 0, 0});
+                    },
+                    {10 * dt, 0, 0}, {}, false},
+        PendingCase{"mass_then_impulse", false, false,
+                    [](Rigidbody& rb) {
+                        rb.SetMass(4);
+                        rb.AddForce({8, 0, 0}, ForceMode::Impulse);
+                        rb.AddTorque({0, 0, 8}, ForceMode::Impulse);
+                    },
+                    {8.0f / 4, 0, 0}, {0, 0, 8 / (0.4f * 4)}, true},
+        PendingCase{"mass_and_freeze_then_velocity_change", false, false,
+                    [](Rigidbody& rb) {
+                        rb.SetMass(2);
+                        rb.SetConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotationZ);
+                        rb.AddForce({1, 1, 0}, ForceMode::VelocityChange);
+                        rb.AddTorque({1, 1, 1}, ForceMode::VelocityChange);
+                    },
+                    {0, 1, 0}, {1, 1, 0}, true},
+        PendingCase{"added_then_mass_and_impulse", false, true,
+                    [](Rigidbody& rb) {
+                        rb.SetMass(2);
+                        rb.AddForce({8, 0, 0}, ForceMode::Impulse);
+                    },
+                    {8.0f / 2, 0, 0}, {}, true},
+        PendingCase{"added_then_angular_velocity_change", false, true,
+                    [](Rigidbody& rb) { rb.AddTorque({0, 6, 0}, ForceMode::VelocityChange); }, {}, {0, 6, 0}, true},
+        PendingCase{"added_then_velocity_and_another_collider", false, true,
+                    [](Rigidbody& rb) {
+                        rb.SetVelocity({5, 0, 0});
+                        rb.Owner().AddComponent<BoxCollider>();
+                    },
+                    {5, 0, 0}, {}, true}),
+    [](const ::testing::TestParamInfo<PendingCase>& p) { return std::string(p.param.name); });
+
+TEST_F(RigidbodyTest, SleepAfterAMassChangeHolds) {
+    SceneObject* o = Sphere("Body", {0, 0, 0}, 0.5f, 1);
+    auto* rb = o->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetVelocity({1, 0, 0});
+    Step();
+    rb->SetMass(3);
+    rb->Sleep();
+    Step();
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(rb->Velocity(), Vector3::zero);
 }
 
 TEST_F(RigidbodyTest, RelativeForcesUseTheBodysAxes) {

@@ -277,10 +277,7 @@ TEST_F(QuarrixPhysics, FragmentsArePushedOnceDynamicAndDeadOnesDropped) {
     bodyA->SetKinematic(false);
     engine::DestroyImmediate(b);
     Step();
-    EXPECT_EQ(force->cachedFragments->size(), 1u) << "the destroyed fragment is dropped";
-    EXPECT_EQ(bodyA->Velocity(), Vector3::zero) << "the switch to dynamic takes effect at this step";
-    Step();
-    EXPECT_TRUE(force->cachedFragments->empty());
+    EXPECT_TRUE(force->cachedFragments->empty()) << "the destroyed fragment is dropped, the dynamic one pushed";
     EXPECT_EQ(bodyA->Velocity(), Vector3(6, 0, 8)) << "10 m/s away from the removal";
 }
 

@@ -78,19 +78,19 @@ protected:
             panel->start_button_reward_man = reward;
 
             SceneObject* list = s.CreateObject("Map Buttons");
-            for (const ButtonSpec& spec : specs) {
-                SceneObject* b = SceneObject::Create(spec.mapName + " Button", &list->transform);
+            for (const ButtonSpec& entry : specs) {
+                SceneObject* b = SceneObject::Create(entry.mapName + " Button", &list->transform);
                 auto* button = b->AddComponent<MapButtonScript>();
-                button->_map_name = spec.mapName;
-                button->_scene_name = spec.sceneName;
-                button->isItNewMap = spec.isNew;
-                button->isItRewardedMap = spec.rewarded;
+                button->_map_name = entry.mapName;
+                button->_scene_name = entry.sceneName;
+                button->isItNewMap = entry.isNew;
+                button->isItRewardedMap = entry.rewarded;
                 button->SelectedMapPanel = panelObject;
                 button->_map_icon = Sprite::Create(std::make_shared<Texture2D>(4, 4));
                 button->selected_map_icon_position = {12, -7};
                 button->selected_map_icon_scale = {1.5f, 2, 1};
                 SceneObject* badge = SceneObject::Create("New", &b->transform);
-                badge->SetActive(spec.badgeActive);
+                badge->SetActive(entry.badgeActive);
                 button->new_icon = badge;
                 SceneObject* frame = SceneObject::Create("Glow", &b->transform);
                 frame->SetActive(false);
