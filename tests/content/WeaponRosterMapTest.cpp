@@ -12,7 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
-#include "tests/support/EngineTest.h"
+#include "tests/content/MapTest.h"
 #include "weapons/BombScript.h"
 #include "weapons/BombSphereScript.h"
 #include "weapons/BulletBehaviour.h"
@@ -28,25 +28,13 @@ namespace {
 
 constexpr float kCapsuleRadius = 0.4f;  // the rig's CharacterController
 
-class WeaponRosterMapTest : public vs::test::EngineTest, public ::testing::WithParamInterface<const char*> {
+class WeaponRosterMapTest : public vs::test::MapTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Prefs::DeleteAll();
-        SceneManager::SetBuildList(content::BuildList());
-        ASSERT_TRUE(SceneManager::LoadNow(SceneManager::IndexOf(GetParam())));
-        Step();
+        MapTest::SetUp();
+        LoadMap(GetParam());
         weapons = FindObjectOfType<ChoosingWeapon>();
         ASSERT_NE(weapons, nullptr);
-    }
-    void TearDown() override {
-        Prefs::DeleteAll();
-        EngineTest::TearDown();
-    }
-    static Button* ButtonNamed(const std::string& name) {
-        for (Button* b : FindObjectsOfType<Button>(true))
-            if (b->Owner().name == name) return b;
-        return nullptr;
     }
     SceneObject* Entry(const std::string& name) const {
         for (auto& e : weapons->weapons)
