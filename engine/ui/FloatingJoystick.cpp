@@ -53,6 +53,10 @@ void FloatingJoystick::OnPointerUp(PointerEventData& e) {
 
 void FloatingJoystick::ForceRelease() { Release(); }
 
+void FloatingJoystick::OnDisable() {
+    if (held) Release();
+}
+
 void FloatingJoystick::Release() {
     held = false;
     heldPointer = -1;

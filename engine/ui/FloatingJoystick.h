@@ -4,7 +4,8 @@
 // centre over the background's radius (each axis -1..1, the vector no longer than 1; below `deadZone` it is
 // zero) and moves the handle by direction x radius x handleRange; lifting hides the background, zeroes the
 // direction and centres the handle. ForceRelease does the same without a pointer event, and the rest of that
-// press is ignored (the stick answers again from the next press).
+// press is ignored (the stick answers again from the next press). A stick disabled or hidden while held lets go
+// the same way: hidden widgets get no pointer events, so it would never hear the lift.
 // Threading: main thread only.
 
 #include "engine/core/Ref.h"
@@ -39,6 +40,8 @@ public:
     void ForceRelease();
 
     void Start() override;
+    /// Lets go of a held stick.
+    void OnDisable() override;
     void OnPointerDown(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;

@@ -112,6 +112,25 @@ TEST_F(Joystick, ForcedReleaseZeroesWithoutAPointerEventAndIgnoresTheRestOfThatP
     EXPECT_NEAR(stick->Vertical(), 0.5f, 1e-4f);
 }
 
+// A stick hidden while held never hears the lift (hidden widgets get no events): it lets go when hidden, so it
+// comes back without a background left standing and without a stale direction.
+TEST_F(Joystick, HidingTheStickWhileHeldLetsGo) {
+    Input::InjectTouch(1, TouchPhase::Began, {150, 220});
+    Frame();
+    Input::InjectTouch(1, TouchPhase::Moved, {180, 220});
+    Frame();
+    ASSERT_TRUE(background->ActiveSelf());
+    area->SetActive(false);
+    Input::InjectTouch(1, TouchPhase::Ended, {180, 220});
+    Frame();
+    area->SetActive(true);
+    Frame();
+    EXPECT_FALSE(background->ActiveSelf());
+    EXPECT_FALSE(stick->IsHeld());
+    EXPECT_EQ(stick->Direction(), Vector2::zero);
+    EXPECT_EQ(handle->AnchoredPosition(), Vector2::zero);
+}
+
 TEST_F(Joystick, ASecondFingerDoesNotMoveTheStick) {
     Input::InjectTouch(1, TouchPhase::Began, {150, 220});
     Frame();
