@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "voxel/shardel/VoxelObject.h"
 #include "world/player/PlayerManager.h"
 
 namespace app {
@@ -98,6 +99,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& text) {
             ok = static_cast<bool>(in >> c.finger);
         } else if (word == "report") {
             c.op = Op::Report;
+        } else if (word == "voxels") {
+            c.op = Op::Voxels;
+            c.name = Rest(in);
         } else if (word == "screenshot") {
             c.op = Op::Screenshot;
             c.name = Rest(in);
@@ -185,6 +189,17 @@ bool InputScript::Run(const Command& c) {
                 Log::Info("script: no player in {0}", scene);
             return true;
         }
+        case Op::Voxels:
+            if (c.name.empty()) {
+                const std::vector<Shardel::VoxelObject*> all = FindObjectsOfType<Shardel::VoxelObject>();
+                long long total = 0;
+                for (Shardel::VoxelObject* v : all) total += v->GetVoxelCount();
+                Log::Info("script: voxels of all buildings {0} in {1}", total, all.size());
+            } else if (SceneObject* o = FindObject(c.name); o && o->GetComponent<Shardel::VoxelObject>()) {
+                Log::Info("script: voxels of {0} {1}", c.name, o->GetComponent<Shardel::VoxelObject>()->GetVoxelCount());
+            } else
+                Fail(c, "no voxel object named '" + c.name + "'");
+            return true;
         case Op::Screenshot:
             if (!Graphics::SaveScreenshot(c.name)) Fail(c, "cannot write " + c.name);
             return true;

@@ -11,6 +11,9 @@
 //   release FINGER          lift the finger
 //   report                  log "script: player at (x, y, z) in SCENE health H" (the object tagged "Player";
 //                           H is -1 without a PlayerManager), or "script: no player in SCENE"
+//   voxels [OBJECT]         log "script: voxels of OBJECT N" (the active voxels of the Shardel voxel object on
+//                           the object named OBJECT; fails without one), or without a name
+//                           "script: voxels of all buildings N in B" (every Shardel voxel object of the scene)
 //   screenshot PATH         save the last frame as a PNG picture
 //   quit                    end the run
 // Object names may contain spaces: everything after the command (and the finger) is the name.
@@ -39,7 +42,7 @@ public:
     bool QuitRequested() const { return quit; }
 
 private:
-    enum class Op { Wait, WaitScene, Tap, Press, PressAt, Move, Release, Report, Screenshot, Quit };
+    enum class Op { Wait, WaitScene, Tap, Press, PressAt, Move, Release, Report, Voxels, Screenshot, Quit };
     struct Command {
         Op op = Op::Wait;
         int line = 0;

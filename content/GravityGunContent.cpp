@@ -102,12 +102,6 @@ GravityGunParts BuildGravityGun(const PlayerRig& rig, MobsController* registry, 
     icon->Owner().AddComponent<Animator>()->controller = IconController();
     gun->gravity_move_icon = &icon->Owner();
 
-    Button* fire = ui::MakeButton(hud, "FireButton", Place::Centred({1, 0}, {140, 140}, {-300, 290}), "FIRE",
-                                  Color(0.75f, 0.2f, 0.15f, 0.8f), 26);
-    fire->onPress.Add(Bind(weapons, &ChoosingWeapon::Hit_Weapon));
-    fire->onRelease.Add(Bind(weapons, &ChoosingWeapon::StopHitting));
-    parts.fireButton = &fire->Owner();
-
     Button* take = ui::MakeButton(gunHud, "GravityMoveButton", Place::Centred({1, 0}, {120, 120}, {-450, 320}), "GRAB",
                                   kHudButton, 24);
     auto* grab = take->Owner().AddComponent<GravityMoveButtonScript>();

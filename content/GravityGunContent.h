@@ -1,7 +1,7 @@
 #pragma once
 // The gravity gun of a map: the roster entry "GravityGun" beside the rig's other tools, and its HUD pieces (the
-// fire button of the tool switcher, the take/put button, the crosshair and its carry icon). Also the map's
-// dependency-injection services, which the gun receives.
+// take/put button, the crosshair and its carry icon; the fire button is the roster's, content/WeaponRoster.h).
+// Also the map's dependency-injection services, which the gun receives.
 // Threading: main thread only, while the scene is being built.
 
 struct PlayerRig;
@@ -17,7 +17,6 @@ namespace content {
 /// What `BuildGravityGun` made.
 struct GravityGunParts {
     GravityGun* gun = nullptr;
-    engine::SceneObject* fireButton = nullptr;  ///< presses and releases the current tool ("FireButton")
     engine::SceneObject* takeButton = nullptr;  ///< "GravityMoveButton", shown with the icon while the gun is in hand
 };
 

@@ -10,6 +10,7 @@
 #include "content/SceneNames.h"
 #include "content/TestHurtZone.h"
 #include "content/UiKit.h"
+#include "content/WeaponRoster.h"
 #include "content/Vehicles.h"
 #include "content/VoxModelMesh.h"
 #include "engine/core/Mesh.h"
@@ -196,6 +197,7 @@ void BuildMap(Scene& scene, const MapOptions& options) {
     BuildHudButtons(rig, services);
 
     const VehicleHud vehicleHud = BuildVehicleHud(rig);
+    BuildWeaponRoster(rig, registry, vehicleHud.onFootPanel);
     for (const CarOptions& car : options.cars) PlaceCar(scene, vehicleHud, *registry, car);
     for (const PropOptions& prop : options.voxelProps) BuildVoxelProp(scene, prop);
     if (!options.doors.empty()) {

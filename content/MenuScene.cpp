@@ -117,8 +117,8 @@ void BuildMenuScene(Scene& scene) {
 
     SceneObject* store = ui::MakeElement(main, "Store Label", Place::At({1, 0}, {260, 44}, {-150, 36}));
     auto* platform = store->AddComponent<PlatformDependNameChanger>();
-    Text* android = ui::MakeLabel(store, "Android", Place::Fill(), "Get it on the Play Store", 20);
-    Text* ios = ui::MakeLabel(store, "iOS", Place::Fill(), "Download on the App Store", 20);
+    Text* android = ui::MakeLabel(store, "Android", Place::Fill(), "Get it on your phone", 20);
+    Text* ios = ui::MakeLabel(store, "iOS", Place::Fill(), "Download it for your phone", 20);
     android->Owner().SetActive(false);
     ios->Owner().SetActive(false);
     platform->_android_name = &android->Owner();

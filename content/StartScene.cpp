@@ -3,8 +3,10 @@
 #include "content/UiKit.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Scene.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/render/Camera.h"
 #include "monetization/ADSEventsManager.h"
+#include "voxel/shardel/SoundManager.h"
 #include "world/ui/AddToDontDestroyScript.h"
 #include "world/ui/SwitchToMainScene.h"
 
@@ -32,6 +34,22 @@ void BuildStartScene(Scene& scene) {
         SceneObject* ads = scene.CreateObject("ADSEventsManager");
         ads->AddComponent<ADSEventsManager>();
         ads->AddComponent<AddToDontDestroyScript>();
+    }
+
+    // The voxel sound manager keeps itself across loads (a later copy removes itself): destruction crunches.
+    if (!Kept<Shardel::SoundManager>()) {
+        auto* sounds = scene.CreateObject("SoundManager")->AddComponent<Shardel::SoundManager>();
+        for (const char* name : {"Destruction1", "Destruction2", "Destruction3"}) {
+            Shardel::Sound s;
+            s.name = name;
+            s.clip = AudioClip::FromAssets(name);
+            s.volume = 0.8f;
+            s.pitch = 1;
+            s.pitchRandomize = 0.15f;
+            s.use3Daudio = true;
+            s.maxDis = 60;
+            sounds->sounds.push_back(std::move(s));
+        }
     }
 
     SceneObject* cam = scene.CreateObject("Main Camera");

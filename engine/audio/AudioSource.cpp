@@ -110,7 +110,7 @@ void AudioSource::Gains(const MixContext& ctx, float volumeScale, float& left, f
         g *= 1 - blend + blend * fade;
         if (d > 1e-6f) pan = blend * Mathf::Clamp(Vector3::Dot(offset / d, ctx.listenerRight), -1.0f, 1.0f);
     }
-    // Constant power across the stereo field, unity in the middle.
+    // Constant power across the stereo field, gain 1 in the middle.
     const float angle = (pan + 1) * kPi / 4;
     left = g * std::cos(angle) * std::sqrt(2.0f);
     right = g * std::sin(angle) * std::sqrt(2.0f);

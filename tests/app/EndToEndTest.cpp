@@ -1,5 +1,6 @@
 // The game driven through its executable, headless, by scripted touches: start scene, menu, map choice and the
-// first-start story, then walking, dying, continuing, restarting and going back to the menu.
+// first-start story, then walking, dying, continuing, restarting and going back to the menu, and shooting a
+// building.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +37,7 @@ struct GameRun {
     std::string output;
     std::vector<Report> reports;   // player reports, in order
     std::vector<std::string> playerless;  // scenes reported without a player
+    std::vector<std::pair<std::string, long long>> voxels;  // voxel reports: object name ("" for all), count
 };
 
 /// The menu part every run starts with on a fresh install: Play, the city, Start, and the story's slides.
@@ -93,6 +95,8 @@ protected:
         static const std::regex player(
             R"(script: player at \(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\) in (\S+) health ([-0-9.]+))");
         static const std::regex nobody(R"(script: no player in (\S+))");
+        static const std::regex allVoxels(R"(script: voxels of all buildings (\d+) in \d+)");
+        static const std::regex voxels(R"(script: voxels of (.+) (\d+)\s*$)");
         std::smatch m;
         std::istringstream lines(run.output);
         for (std::string line; std::getline(lines, line);) {
@@ -100,6 +104,10 @@ protected:
                 run.reports.push_back({{std::stof(m[1]), std::stof(m[2]), std::stof(m[3])}, m[4], std::stof(m[5])});
             else if (std::regex_search(line, m, nobody))
                 run.playerless.push_back(m[1]);
+            else if (std::regex_search(line, m, allVoxels))
+                run.voxels.emplace_back("", std::stoll(m[1]));
+            else if (std::regex_search(line, m, voxels))
+                run.voxels.emplace_back(m[1], std::stoll(m[2]));
         }
         return run;
     }
@@ -267,6 +275,64 @@ TEST_F(EndToEndTest, GetInTheCarDriveItForwardAndGetOutFurtherOn) {
     EXPECT_NEAR(moved.x, 0.0f, 0.3f);
     EXPECT_NE(run.output.find("Get In"), std::string::npos);
     EXPECT_NE(run.output.find("Get Out"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+/// Pixels of the middle third of both pictures whose colours differ by more than `tolerance` in a channel.
+int ChangedInTheMiddle(const engine::Texture2D& a, const engine::Texture2D& b, int tolerance) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
+    int changed = 0;
+    for (int y = a.Height() / 3; y < 2 * a.Height() / 3; ++y)
+        for (int x = a.Width() / 3; x < 2 * a.Width() / 3; ++x)
+            changed += !Near(a.GetPixel32(x, y), b.GetPixel32(x, y), tolerance);
+    return changed;
+}
+
+// The rifle from the weapon bar, aimed at the first building on the right of the street: a second of fire takes
+// voxels out of that building and no other, and the picture of the building changes where the sight rests.
+TEST_F(EndToEndTest, HoldingFireWithTheRifleAtABuildingTakesOutItsVoxels) {
+    const fs::path before = folder / "before.png";
+    const fs::path after = folder / "after.png";
+    const GameRun run = Play(std::string(kToTheCity) +
+                             "tap akButton\n"
+                             "press-at 3 0.7 0.5\n"  // turn right, toward "Building 1"
+                             "wait 0.05\n"
+                             "move 3 50 0\n"
+                             "wait 0.05\n"
+                             "move 3 100 0\n"
+                             "wait 0.05\n"
+                             "move 3 150 0\n"
+                             "wait 0.05\n"
+                             "release 3\n"
+                             "wait 0.5\n"
+                             "voxels\n"
+                             "voxels Building 1\n"
+                             "screenshot " + before.string() + "\n"
+                             "press 4 FireButton\n"
+                             "wait 1.0\n"
+                             "release 4\n"
+                             "wait 1.5\n"   // the last bullet lands and the building is re-meshed
+                             "voxels\n"
+                             "voxels Building 1\n"
+                             "screenshot " + after.string() + "\n"
+                             "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.voxels.size(), 4u) << run.output;
+    EXPECT_EQ(run.voxels[0].first, "");
+    EXPECT_EQ(run.voxels[1].first, "Building 1");
+    const long long allBefore = run.voxels[0].second, allAfter = run.voxels[2].second;
+    const long long targetBefore = run.voxels[1].second, targetAfter = run.voxels[3].second;
+    EXPECT_LT(targetAfter, targetBefore) << "the rifle's bullets took voxels out of the building aimed at";
+    EXPECT_EQ(allBefore - allAfter, targetBefore - targetAfter) << "and out of no other building";
+
+    std::optional<engine::Texture2D> first = Picture(before);
+    std::optional<engine::Texture2D> second = Picture(after);
+    ASSERT_TRUE(first && second);
+    EXPECT_GT(ChangedInTheMiddle(*first, *second, 24), first->Width() * first->Height() / 200)
+        << "the damage shows around the sight";
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ TEST(InputScriptTest, ReadsEveryCommandAndIgnoresCommentsAndBlankLines) {
         "move 1 0 120\n"
         "release 1\n"
         "report\n"
+        "voxels\n"
+        "voxels Building 1\n"
         "screenshot /tmp/x.png\n"
         "quit\n";
     std::optional<app::InputScript> script = app::InputScript::Parse(text);

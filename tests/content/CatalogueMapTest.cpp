@@ -9,7 +9,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/ui/Button.h"
 #include "monetization/BoxPageName.h"
-#include "tests/support/EngineTest.h"
+#include "tests/content/MapTest.h"
 #include "weapons/ChoosingWeapon.h"
 #include "weapons/GravityGun.h"
 #include "world/player/MobsController.h"
@@ -21,29 +21,17 @@ using namespace engine;
 
 namespace {
 
-class CatalogueMapTest : public vs::test::EngineTest {
+class CatalogueMapTest : public vs::test::MapTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Prefs::DeleteAll();
-        SceneManager::SetBuildList(content::BuildList());
-        ASSERT_TRUE(SceneManager::LoadNow(SceneManager::IndexOf(content::kCityScene)));
-        Step();
+        MapTest::SetUp();
+        LoadMap(content::kCityScene);
         weapons = FindObjectOfType<ChoosingWeapon>();
         catalogue = FindObjectOfType<ObjectsContainerScript>(true);
         registry = FindObjectOfType<MobsController>();
         ASSERT_NE(weapons, nullptr);
         ASSERT_NE(catalogue, nullptr);
         ASSERT_NE(registry, nullptr);
-    }
-    void TearDown() override {
-        Prefs::DeleteAll();
-        EngineTest::TearDown();
-    }
-    static Button* ButtonNamed(const std::string& name) {
-        for (Button* b : FindObjectsOfType<Button>(true))
-            if (b->Owner().name == name) return b;
-        return nullptr;
     }
     GravityGun* Gun() const {
         for (auto& entry : weapons->weapons)
