@@ -34,6 +34,12 @@ uint32_t VoxPhysics::CookingOptions(const Collider* c) {
     return mc ? mc->cookingOptions : 0;
 }
 
+Collider* VoxPhysics::ColliderIn(const SceneObject& object) { return object.GetComponentInChildren<Collider>(true); }
+
+void VoxPhysics::IgnorePair(Collider* a, Collider* b, bool ignore) {
+    if (a && b) Physics::IgnoreCollision(*a, *b, ignore);
+}
+
 void VoxPhysics::SetColliderMesh(Collider* c, std::shared_ptr<Mesh> mesh, uint32_t cookingOptions) {
     if (auto* mc = dynamic_cast<MeshCollider*>(c)) {
         mc->cookingOptions = cookingOptions;

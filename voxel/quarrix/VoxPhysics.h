@@ -53,6 +53,11 @@ struct VoxPhysics {
     static engine::SceneObject* ObjectOf(engine::Rigidbody* body);
     static engine::SceneObject* ObjectOf(engine::Collider* collider);
 
+    /// The first collider on `object` or below it (inactive ones too), or none.
+    static engine::Collider* ColliderIn(const engine::SceneObject& object);
+    /// Makes the physics skip (or again compute) contacts between two colliders.
+    static void IgnorePair(engine::Collider* a, engine::Collider* b, bool ignore);
+
     /// Every collider overlapping the sphere, on all layers, in the physics module's fixed order.
     static std::vector<engine::Collider*> OverlapSphere(const engine::Vector3& center, float radius);
 

@@ -205,15 +205,18 @@ void VoxelObjBase::SetMesh(std::shared_ptr<engine::Mesh> mesh, bool editorMode) 
             const uint32_t options = background ? meshSettings->cookingOptions : 0u;
             if (editorMode || !background) {
                 VoxPhysics::SetColliderMesh(collider, mesh, options);
+                ReleaseStaleContacts();
             } else {
                 VoxPhysics::SetCookingOptions(collider, options);
                 colliderBakeRequested = true;
             }
         } else if (VoxPhysics::IsBoxCollider(collider)) {
             VoxPhysics::SetBox(collider, mesh->GetBounds().center, mesh->GetBounds().Size());
+            ReleaseStaleContacts();
         }
     } else {
         VoxPhysics::ClearCollider(collider);
+        ReleaseStaleContacts();
     }
 }
 
@@ -235,6 +238,7 @@ void VoxelObjBase::BaseFrameSteps() {
     if (colliderBakeActive && colliderBaker && colliderBaker->isCompleted()) {
         colliderBakeActive = false;
         colliderBaker->FinishBaking();
+        ReleaseStaleContacts();
         if (meshSettings && meshSettings->freezeRbWhileBaking && unfreezeAfterBake) {
             unfreezeAfterBake = false;
             VoxPhysics::SetKinematic(VoxPhysics::BodyOn(Owner()), false);
@@ -261,6 +265,7 @@ void VoxelObjBase::Clear() {
     cMesh = nullptr;
     if (engine::MeshFilter* filter = targetFilter.Get()) filter->mesh = nullptr;
     if (engine::Collider* collider = VoxPhysics::Get(targetCollider)) VoxPhysics::ClearCollider(collider);
+    ReleaseStaleContacts();
     isCreated = false;
     DisposeAll();
 }
@@ -339,12 +344,32 @@ int VoxelObjBase::To1D(const engine::Vector3& p, int xMax, int yMax) {
 }
 
 engine::SceneObject* VoxelObjBase::SpawnAtCell(const engine::SceneObject& templateObject, const engine::Vector3& cell,
-                                               engine::SceneObject* parent) const {
+                                               engine::SceneObject* parent) {
     const float size = GetSingleVoxelSize();
     engine::MeshFilter* filter = targetFilter.Get();
     const engine::Transform& frame = filter ? filter->GetTransform() : GetTransform();
     const Vector3 world = frame.TransformPoint(cell * size);
-    return engine::Instantiate(templateObject, world, GetTransform().Rotation(), parent ? &parent->transform : nullptr);
+    engine::SceneObject* copy =
+        engine::Instantiate(templateObject, world, GetTransform().Rotation(), parent ? &parent->transform : nullptr);
+    // The copy sits in cells this object just gave up; until the re-mesh hands the collider its new shape, contacts
+    // with it would only push the copy out of its own former place.
+    engine::Collider* own = VoxPhysics::Get(targetCollider);
+    const bool shapePending =
+        meshRegenerationRequested || meshRegenerationActive || colliderBakeRequested || colliderBakeActive;
+    if (copy && own && shapePending) {
+        if (engine::Collider* piece = VoxPhysics::ColliderIn(*copy)) {
+            VoxPhysics::IgnorePair(own, piece, true);
+            staleContacts->push_back(VoxPhysics::RefTo(piece));
+        }
+    }
+    return copy;
+}
+
+void VoxelObjBase::ReleaseStaleContacts() {
+    std::vector<engine::Ref<engine::Collider>> pieces;
+    pieces.swap(*staleContacts);
+    engine::Collider* own = VoxPhysics::Get(targetCollider);
+    for (const engine::Ref<engine::Collider>& ref : pieces) VoxPhysics::IgnorePair(own, VoxPhysics::Get(ref), false);
 }
 
 void VoxelObjBase::QuickSetup(VoxelManager* manager) {

@@ -8,6 +8,7 @@
 // Threading: main thread; the jobs run on workers over buffers their job objects own.
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -119,8 +120,12 @@ protected:
     /// Stops the running mesh build routine, if any.
     void StopMeshBuild();
     /// Copies a template at a grid cell of this object, with this object's rotation, under `parent`.
+    /// While this object's collider still has its old shape (a re-mesh or bake is on its way), the copy does not
+    /// collide with it until that shape is handed over.
     engine::SceneObject* SpawnAtCell(const engine::SceneObject& templateObject, const engine::Vector3& cell,
-                                     engine::SceneObject* parent) const;
+                                     engine::SceneObject* parent);
+    /// The collider got a new shape (or none): pieces spawned in its old shape collide with it again.
+    void ReleaseStaleContacts();
 
 private:
     struct Pending {
@@ -130,6 +135,8 @@ private:
     engine::RuntimeOnly<engine::RoutineHandle> meshRoutine;
     engine::RuntimeOnly<Pending> pendingGrid;
     bool unfreezeAfterBake = false;  ///< Start made the body kinematic for the first bake
+    /// Colliders of pieces spawned inside the collider's old shape, ignored by it until the next hand-over.
+    engine::RuntimeOnly<std::vector<engine::Ref<engine::Collider>>> staleContacts;
 };
 
 }  // namespace Quarrix

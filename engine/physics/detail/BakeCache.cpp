@@ -1,5 +1,6 @@
 #include "engine/physics/detail/BakeCache.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine::detail {
@@ -45,6 +46,7 @@ void BakeCache::EndBake(const BakeKey& key, std::shared_ptr<const BakedMesh> dat
 void BakeCache::Clear() {
     std::lock_guard lock(mutex);
     std::erase_if(entries, [](const auto& kv) { return !kv.second.pending; });
+    nextTrim = kMaxEntries;
 }
 
 int BakeCache::Size() {
@@ -53,14 +55,19 @@ int BakeCache::Size() {
 }
 
 void BakeCache::Trim() {
-    if (entries.size() <= kMaxEntries) return;
-    // Drop the oldest entries that no collider holds and no bake is filling.
+    if (entries.size() <= nextTrim) return;
+    // Drop the oldest entries that no collider holds and no bake is filling, down to the low mark, so the scan
+    // runs once per many bakes rather than after each one (the main thread waits on this lock).
     std::vector<std::pair<uint64_t, BakeKey>> idle;
     for (auto& [key, e] : entries)
         if (!e.pending && e.data.use_count() <= 1) idle.emplace_back(e.stamp, key);
-    std::sort(idle.begin(), idle.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    size_t excess = entries.size() - kMaxEntries;
-    for (size_t i = 0; i < idle.size() && i < excess; ++i) entries.erase(idle[i].second);
+    const size_t excess = std::min(idle.size(), entries.size() - kTrimTo);
+    if (excess < idle.size())
+        std::nth_element(idle.begin(), idle.begin() + static_cast<std::ptrdiff_t>(excess), idle.end(),
+                         [](auto& a, auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < excess; ++i) entries.erase(idle[i].second);
+    // Entries still held stay; scan again once as many more have come in as a trim drops.
+    nextTrim = std::max(kMaxEntries, entries.size() + (kMaxEntries - kTrimTo));
 }
 
 }  // namespace engine::detail

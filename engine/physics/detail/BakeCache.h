@@ -40,8 +40,10 @@ public:
     /// Entries kept (for tests).
     int Size();
 
-    /// Unused entries beyond this count are dropped, oldest first.
+    /// Past this count, unused entries are dropped, oldest first, down to kTrimTo.
     static constexpr size_t kMaxEntries = 512;
+    /// The count a trim drops down to: the scan runs once per kMaxEntries - kTrimTo finished bakes at most.
+    static constexpr size_t kTrimTo = 384;
 
 private:
     struct Entry {
@@ -54,6 +56,7 @@ private:
     std::mutex mutex;
     std::map<BakeKey, Entry> entries;
     uint64_t clock = 0;
+    size_t nextTrim = kMaxEntries;  ///< entry count that starts the next trim scan
 };
 
 }  // namespace engine::detail

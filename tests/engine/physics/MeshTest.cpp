@@ -139,6 +139,31 @@ TEST_F(MeshTest, BakedMeshIsHitOnlyAfterHandOver) {
     EXPECT_TRUE(collider->HasShape());
 }
 
+TEST_F(MeshTest, BakeCacheDropsOnlyUnusedEntriesOldestFirst) {
+    auto& cache = detail::BakeCache::Instance();
+    cache.Clear();
+    auto mesh = Grid(2);
+    std::string error;
+    // Keys far from any real mesh id. The first ones stay held, as by colliders, and must survive every trim.
+    constexpr uint64_t kBase = 1ull << 60;
+    constexpr int kHeld = 40;
+    const int total = static_cast<int>(detail::BakeCache::kMaxEntries) * 3;
+    std::vector<std::shared_ptr<const detail::BakedMesh>> held;
+    for (int i = 0; i < total; ++i) {
+        const detail::BakeKey key{kBase + static_cast<uint64_t>(i), 0, false};
+        ASSERT_TRUE(cache.BeginBake(key));
+        auto copy = detail::BakedMesh::Build(mesh->Vertices(), mesh->Indices(), false, error);
+        ASSERT_TRUE(copy) << error;
+        if (i < kHeld) held.push_back(copy);
+        cache.EndBake(key, std::move(copy));
+        ASSERT_LE(cache.Size(), static_cast<int>(detail::BakeCache::kMaxEntries) + 1);
+    }
+    for (int i = 0; i < kHeld; ++i) EXPECT_TRUE(cache.Find({kBase + static_cast<uint64_t>(i), 0, false})) << i;
+    EXPECT_FALSE(cache.Find({kBase + kHeld, 0, false})) << "the oldest unused entry went first";
+    EXPECT_TRUE(cache.Find({kBase + static_cast<uint64_t>(total - 1), 0, false})) << "the newest stays";
+    cache.Clear();
+}
+
 TEST_F(MeshTest, BakeOnAWorkerIsUsedByTheCollider) {
     auto mesh = Grid(16);
     JobHandle job = MeshBaker::BakeAsync(mesh, false);

@@ -4,6 +4,8 @@
 #include "QuarrixObjectFixture.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "voxel/quarrix/DestroyFragmentAfterTime.h"
 
 namespace vs::test {
@@ -93,6 +95,44 @@ TEST_F(QuarrixFragments, SingleModeSpawnsOneFragmentWhereTheVoxelsWere) {
     EXPECT_EQ(spawned[0]->transform.Position(), Vector3(4, 4, 4)) << "placed at its minimum cell";
     EXPECT_EQ(obj->ActiveVoxelCount(), 1000 - 27);
     EXPECT_FLOAT_EQ(fragment->objectScale, obj->GetSingleVoxelSize());
+}
+
+TEST_F(QuarrixFragments, FragmentIgnoresTheOldColliderOnlyUntilTheNewShapeIsHandedOver) {
+    // Both the direct hand-over and the background bake: the fragment spawns in cells the building's collider still
+    // covers while its re-mesh or bake is on the way.
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "background bake" : "direct hand-over");
+        meshSettings->useThreadedCollisionBaking = background;
+        dynSettings->destructionMode = DynSettings::DestructionMode::SingleFragment;
+        auto* mc = chunkTemplate->GetComponentInChildren<engine::MeshCollider>(true);
+        if (!mc) {
+            engine::SceneObject& child = chunkTemplate->transform.Children()[0]->Owner();
+            mc = child.AddComponent<engine::MeshCollider>();
+            mc->SetConvex(true);
+            chunkTemplate->GetComponent<DynamicVoxelObj>()->targetCollider = mc;
+        }
+        DynamicVoxelObj* obj = MakeObject();
+        auto* own = obj->targetFilter->Owner().AddComponent<engine::MeshCollider>();
+        obj->targetCollider = own;
+        obj->setPivot = false;
+        obj->fragmentParent = parent;
+        obj->AssignVoxelData(SolidGrid({10, 10, 10}), false);
+        ASSERT_TRUE(RunUntil([&] { return Settled(*obj) && !obj->colliderBakeActive && !obj->colliderBakeRequested; }));
+        engine::MeshCollider* piece = nullptr;
+        bool pendingAtSpawn = false, ignoredAtSpawn = false;
+        obj->onFragmentSpawned.Add([&](SceneObject* f) {
+            piece = f->GetComponentInChildren<engine::MeshCollider>(true);
+            pendingAtSpawn = obj->meshRegenerationRequested || obj->meshRegenerationActive ||
+                             obj->colliderBakeRequested || obj->colliderBakeActive;
+            ignoredAtSpawn = piece && engine::Physics::GetIgnoreCollision(*own, *piece);
+        });
+        ASSERT_TRUE(obj->AddDestruction_Cube({5, 5, 5}, 1));
+        ASSERT_TRUE(RunUntil([&] { return piece && Settled(*obj) && !obj->colliderBakeActive && !obj->colliderBakeRequested; }));
+        EXPECT_TRUE(pendingAtSpawn) << "the fragment came before the building's new shape";
+        EXPECT_TRUE(ignoredAtSpawn);
+        EXPECT_FALSE(engine::Physics::GetIgnoreCollision(*own, *piece)) << "released at the hand-over";
+        EXPECT_EQ(own->SharedMesh(), obj->cMesh);
+    }
 }
 
 TEST_F(QuarrixFragments, BlockObjectsReportEveryChunkWithTheSameCounts) {
