@@ -119,10 +119,8 @@ void DontDestroyOnLoad(SceneObject* object) {
 std::vector<SceneObject*> AllLoadedObjects(bool includeInactive) {
     std::vector<SceneObject*> out;
     for (Scene* s : {&SceneManager::ActiveScene(), &SceneManager::KeptScene()}) {
-        for (auto& o : s->Objects()) {
-            if (o->IsBeingDestroyed() && !o->ActiveInHierarchy() && !includeInactive) continue;
+        for (auto& o : s->Objects())
             if (includeInactive || o->ActiveInHierarchy()) out.push_back(o.get());
-        }
     }
     return out;
 }
